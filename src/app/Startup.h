@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class frmMain;
+
+// The start routine: prepares the program-wide state before any window exists, then creates and
+// shows the main window. `commandLine` is the text after the executable's name. Returns the
+// main window (owned by the caller), already shown.
+frmMain *Main(const QString &commandLine);
+// Opens each file of the list as a document, in order; a failure on one name does not stop the
+// others.
+void OpenFiles(const QStringList &names);

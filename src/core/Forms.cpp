@@ -1,0 +1,68 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+const char *kHwnd = "scrivolantHwnd";
+qint64 g_next = 0x10000;
+
+quint32 toBgr(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+}
+
+qint64 HwndOf(QWidget *window)
+{
+    if (!window)
+        return 0;
+    const QVariant v = window->property(kHwnd);
+    if (v.isValid())
+        return v.toLongLong();
+    const qint64 id = g_next++;
+    window->setProperty(kHwnd, id);
+    return id;
+}
+
+QWidget *FormByHwnd(qint64 handle)
+{
+    if (handle == 0)
+        return nullptr;
+    for (QWidget *w : QApplication::allWidgets()) {
+        const QVariant v = w->property(kHwnd);
+        if (v.isValid() && v.toLongLong() == handle)
+            return w;
+    }
+    return nullptr;
+}
+
+bool CheckStateToBool(int qtCheckState) { return qtCheckState == Qt::Checked; }
+
+quint32 ResolveColor(qint64 colour)
+{
+    const quint32 c = quint32(colour & 0xFFFFFFFF);
+    if ((c >> 24) != 0x80)
+        return c;
+    const QPalette pal = QApplication::palette();
+    QColor q;
+    switch (c & 0xFF) {
+    case 5: q = pal.color(QPalette::Base); break;                      // window background
+    case 8: q = pal.color(QPalette::Text); break;                      // window text
+    case 13: q = pal.color(QPalette::Highlight); break;
+    case 14: q = pal.color(QPalette::HighlightedText); break;
+    case 15: q = pal.color(QPalette::Button); break;                   // button face
+    case 17: q = pal.color(QPalette::Disabled, QPalette::Text); break; // grey text
+    case 18: q = pal.color(QPalette::ButtonText); break;
+    case 23: q = pal.color(QPalette::ToolTipText); break;
+    case 24: q = pal.color(QPalette::ToolTipBase); break;
+    case 4: q = pal.color(QPalette::Window); break;                    // menu background
+    case 7: q = pal.color(QPalette::WindowText); break;                // menu text
+    case 16: q = pal.color(QPalette::Dark); break;                     // button shadow
+    case 20: q = pal.color(QPalette::Light); break;                    // button highlight
+    default: q = pal.color(QPalette::Window); break;
+    }
+    return toBgr(q);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The interface strings: texts 0 to 850 of the chosen interface language, loaded once at start
+// from Languages/<language>.svl. Windows are designed with numbers where texts belong and are
+// relabelled by ApplyInterfaceStrings.
+
+constexpr int kStringTableSize = 851;
+
+// Reads an interface string file into the table. A missing file loads nothing silently and
+// returns false. A malformed line stops the loading with the message "An error was found in the
+// language file <path> in line <n>" (strings before it stay) and returns false.
+bool LoadStringTable(const QString &path);
+// Same, without the message box: returns the failing line number (0 when none) in `errorLine`.
+bool LoadStringTableQuiet(const QString &path, int *errorLine);
+// Empties the table (tests).
+void ClearStringTable();
+// Text n; an empty optional for n outside 0 to 850.
+std::optional<QString> ResStringChecked(int n);
+// Text n, "" outside 0 to 850 (for callers that ignore the failure).
+QString ResString(int n);
+// ResString(n) with "\n" replaced by a line break and "%s" (or "%s1", "%s2") by the values.
+QString ResStringFormat(int n, const QString &s1 = QString(), const QString &s2 = QString());
+
+// The dynamic properties that carry a widget's designed numbers. "Tag" holds a number (labels,
+// windows, toolbar actions, any widget); menus and actions keep their designed caption in
+// "Caption" and tooltips in "ToolTipTag"; tab bars, list-view headers and status bars keep one
+// number per tab, column or section in the string-list properties "TabTags",
+// "TabToolTipTags", "HeaderTags" and "PanelToolTipTags".
+namespace UiTag {
+inline constexpr const char *Tag = "Tag";
+inline constexpr const char *Caption = "Caption";
+inline constexpr const char *ToolTipTag = "ToolTipTag";
+inline constexpr const char *TabTags = "TabTags";
+inline constexpr const char *TabToolTipTags = "TabToolTipTags";
+inline constexpr const char *HeaderTags = "HeaderTags";
+inline constexpr const char *PanelToolTipTags = "PanelToolTipTags";
+}
+
+// Rewrites the texts of `window` and all its child widgets, menus and actions from the numbers
+// they carry. Designed numbers are kept, so a window can be relabelled again.
+void ApplyInterfaceStrings(QWidget *window);
+
+// The interface language ("Konfig" / "Language", default "English").
+QString InterfaceLanguage();
+// The interface languages installed: the names of Languages/*.svl without extension. When the
+// folder is missing, warns and creates it.
+QStringList InterfaceLanguages();

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// Every test process gets its own application folder (a copy of the shipped data) and its own
+// settings and data folders, so no test ever touches the real home folder.
+namespace TestEnv {
+// The private application folder of this test process (with a trailing "/").
+QString appDir();
+// The private settings folder ($XDG_CONFIG_HOME).
+QString configDir();
+// A fixture file under tests/fixtures.
+QString fixture(const QString &relative);
+// Writes bytes to a file, creating folders; returns the path.
+QString writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+// Sets up the folders; called once by the test main before anything else.
+void setUp();
+}
