@@ -9,6 +9,8 @@ namespace TestEnv {
 QString appDir();
 // The private settings folder ($XDG_CONFIG_HOME).
 QString configDir();
+// The source tree (to scan sources in tests).
+QString sourceDir();
 // A fixture file under tests/fixtures.
 QString fixture(const QString &relative);
 // Writes bytes to a file, creating folders; returns the path.
