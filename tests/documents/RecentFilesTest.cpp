@@ -36,8 +36,8 @@ TEST(RecentFiles, DisplayTextShortensLongPaths)
     const QString forty = "/home/user/projects/website/index0x.html";
     ASSERT_EQ(forty.size(), 40);
     EXPECT_EQ(RecentFiles::DisplayText(forty), forty);
-    const QString fortyOne = "/home/user/projects/website/index01.html";
+    const QString fortyOne = "/home/user/projects/website/index012.html";
     ASSERT_EQ(fortyOne.size(), 41);
-    EXPECT_EQ(RecentFiles::DisplayText(fortyOne), "/ho.../index01.html");
+    EXPECT_EQ(RecentFiles::DisplayText(fortyOne), "/ho.../index012.html");
     EXPECT_EQ(RecentFiles::MenuCaption(2, "/a.txt"), "&2 /a.txt");
 }
