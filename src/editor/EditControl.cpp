@@ -1,0 +1,878 @@
+#include "EditControl.h"
+
+#include "FileHelpers.h"
+#include "Forms.h"
+#include "Prompts.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+constexpr int kBookmarkMarker = 1;
+constexpr int kHighlightMarker = 2;
+constexpr int kDividerMarker = 3;
+constexpr int kFirstImageMarker = 8;
+constexpr int kMaxImages = 16;
+constexpr int kUserListId = 1;
+constexpr qint64 kChunk = 4 << 20;
+
+int shiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Default colours (0x00BBGGRR): dark text on white, the classic highlighting colours.
+constexpr std::array<quint32, ColorSlot::Count> kDefaultColors = {
+    0xFFFFFF, 0xF0F0F0, 0, 0,          // window, left margin, (2, 3 unused)
+    0x000000, 0xFFFFFF,                // normal
+    0x000000, 0xFFFFFF,                // number
+    0xFF0000, 0xFFFFFF,                // keyword
+    0x0000FF, 0xFFFFFF,                // operator
+    0xFF0000, 0xFFFFFF,                // scope
+    0x008000, 0xFFFFFF,                // comment
+    0x800080, 0xFFFFFF,                // string
+    0x000000, 0xFFFFFF,                // tag
+    0x0000FF, 0xFFFFFF,                // tag entity
+    0x000080, 0xFFFFFF,                // tag element
+    0xFF0000, 0xFFFFFF,                // tag attribute
+    0x808080, 0xF0F0F0,                // line numbers
+    0, 0,                              // 28, 29 unused
+    0xFFF8F0,                          // highlighted line
+};
+
+// Slot -> (style, is background); style -1 for slots handled elsewhere.
+struct SlotTarget { int style; bool background; };
+SlotTarget slotTarget(int slot)
+{
+    if (slot >= 4 && slot <= 25) {
+        static const int styles[] = {TokenStyle::Normal, TokenStyle::Number, TokenStyle::Keyword, TokenStyle::Operator,
+                                     TokenStyle::Scope, TokenStyle::Comment, TokenStyle::String, TokenStyle::Tag,
+                                     TokenStyle::TagEntity, TokenStyle::TagElement, TokenStyle::TagAttribute};
+        return {styles[(slot - 4) / 2], (slot % 2) == 1};
+    }
+    return {-1, false};
+}
+// Which fg/bg slots a token style reads.
+int fgSlotOf(int style)
+{
+    for (int s = 4; s <= 24; s += 2)
+        if (slotTarget(s).style == style) return s;
+    return ColorSlot::NormalText;
+}
+}
+
+int VirtualKeyCode(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Plus: case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash: return 191;
+    default: return 0;
+    }
+}
+
+EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
+{
+    m_colors = kDefaultColors;
+    m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
+    // Only text changes are reported: styling a 100 MB file must not raise a signal per call.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);
+    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
+    SendScintilla(SCI_SETUSETABS, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0);
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    SendScintilla(SCI_AUTOCSETSEPARATOR, '\n');
+    SendScintilla(SCI_AUTOCSETTYPESEPARATOR, 0x1E);
+    SendScintilla(SCI_AUTOCSETORDER, SC_ORDER_CUSTOM);
+    SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
+    // Margin 0: line numbers; margin 1: bookmarks and pictures.
+    SendScintilla(SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    SendScintilla(SCI_SETMARGINMASKN, 0, 0L);
+    SendScintilla(SCI_SETMARGINTYPEN, 1, SC_MARGIN_COLOUR);
+    long mask = 1L << kBookmarkMarker;
+    for (int i = 0; i < kMaxImages; ++i) mask |= 1L << (kFirstImageMarker + i);
+    SendScintilla(SCI_SETMARGINMASKN, 1, mask);
+    SendScintilla(SCI_SETMARGINSENSITIVEN, 1, 1L);
+    for (int m = 2; m < 5; ++m) SendScintilla(SCI_SETMARGINWIDTHN, m, 0L);
+    SendScintilla(SCI_MARKERDEFINE, kBookmarkMarker, SC_MARK_BOOKMARK);
+    SendScintilla(SCI_MARKERSETFORE, kBookmarkMarker, 0x804000L);
+    SendScintilla(SCI_MARKERSETBACK, kBookmarkMarker, 0xE0A040L);
+    SendScintilla(SCI_MARKERDEFINE, kHighlightMarker, SC_MARK_BACKGROUND);
+    SendScintilla(SCI_MARKERDEFINE, kDividerMarker, SC_MARK_UNDERLINE);
+    SendScintilla(SCI_MARKERSETBACK, kDividerMarker, 0x808080L);
+    applyStyles();
+    updateLeftMarginWidth();
+    SetLineNumbering(true);
+
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditControl::onStyleNeeded);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditControl::onCharAdded);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditControl::onUpdateUi);
+    connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
+            &EditControl::onUserListSelection);
+    connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this, &EditControl::onListSelectionChange);
+    connect(this, &QsciScintilla::textChanged, this, &EditControl::onModified);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
+}
+
+EditControl::~EditControl() = default;
+
+// ---- positions ---------------------------------------------------------------------------
+
+long EditControl::docLength() const { return const_cast<EditControl *>(this)->SendScintilla(SCI_GETLENGTH); }
+long EditControl::lineStart(int line) const
+{
+    return const_cast<EditControl *>(this)->SendScintilla(SCI_POSITIONFROMLINE, line);
+}
+long EditControl::lineEndPos(int line) const
+{
+    return const_cast<EditControl *>(this)->SendScintilla(SCI_GETLINEENDPOSITION, line);
+}
+
+QByteArray EditControl::range(long from, long to) const
+{
+    if (to <= from) return QByteArray();
+    auto *self = const_cast<EditControl *>(this);
+    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
+    return QByteArray(p, to - from);
+}
+
+int EditControl::columnOf(long pos) const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, pos));
+    const long start = lineStart(line);
+    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETRANGEPOINTER, start, pos - start));
+    int units = 0;
+    for (long i = 0; i < pos - start; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+long EditControl::positionOf(int line, int column, int *virtualSpace) const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const int lines = LineCount();
+    line = qBound(0, line, lines - 1);
+    const long start = lineStart(line);
+    const long end = lineEndPos(line);
+    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    long i = 0;
+    int units = 0;
+    column = qMax(0, column);
+    while (i < end - start && units < column) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        units += c >= 0xF0 ? 2 : 1;
+        ++i;
+        while (i < end - start && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) ++i;
+    }
+    if (virtualSpace) *virtualSpace = column - units > 0 ? column - units : 0;
+    return start + i;
+}
+
+long EditControl::charIndexOf(long pos) const
+{
+    auto *self = const_cast<EditControl *>(this);
+    if (!m_charIndexAllocated) {
+        self->SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+        self->m_charIndexAllocated = true;
+    }
+    const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, pos));
+    return self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16) + columnOf(pos);
+}
+
+long EditControl::positionOfCharIndex(long index) const
+{
+    auto *self = const_cast<EditControl *>(this);
+    charIndexOf(0);
+    index = qMax(0L, index);
+    const int line = int(self->SendScintilla(SCI_LINEFROMINDEXPOSITION, index, SC_LINECHARACTERINDEX_UTF16));
+    const long lineIndex = self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
+    // Offsets inside a line break count as characters of it.
+    long pos = positionOf(line, int(index - lineIndex), nullptr);
+    int extra = int(index - lineIndex) - columnOf(pos);
+    const long next = line + 1 < LineCount() ? lineStart(line + 1) : docLength();
+    return qMin(pos + qMax(0, extra), next);
+}
+
+void EditControl::replaceRange(long from, long to, const QByteArray &utf8)
+{
+    SendScintilla(SCI_SETTARGETSTART, from);
+    SendScintilla(SCI_SETTARGETEND, to);
+    SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.constData());
+}
+
+// ---- text and selection ------------------------------------------------------------------
+
+QString EditControl::Text() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(p, docLength());
+}
+
+void EditControl::SetText(const QString &text) { replaceRange(0, docLength(), text.toUtf8()); }
+
+QString EditControl::SelText() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    if (self->SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+        // SCI_GETSELTEXT joins the rectangle's rows with line ends.
+        const long n = self->SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<const char *>(nullptr));
+        QByteArray buf(n + 1, '\0');
+        self->SendScintilla(SCI_GETSELTEXT, 0UL, buf.data());
+        buf.truncate(int(qstrnlen(buf.constData(), buf.size())));
+        return QString::fromUtf8(buf);
+    }
+    return QString::fromUtf8(range(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+void EditControl::SetSelText(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    SendScintilla(SCI_REPLACESEL, 0UL, b.constData());
+}
+
+int EditControl::SelStart() const
+{
+    return int(charIndexOf(const_cast<EditControl *>(this)->SendScintilla(SCI_GETSELECTIONSTART)));
+}
+
+void EditControl::SetSelStart(int offset)
+{
+    const long pos = positionOfCharIndex(offset);
+    SendScintilla(SCI_SETEMPTYSELECTION, pos);
+}
+
+int EditControl::SelLength() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const long a = self->SendScintilla(SCI_GETSELECTIONSTART), b = self->SendScintilla(SCI_GETSELECTIONEND);
+    return a == b ? 0 : int(charIndexOf(b) - charIndexOf(a));
+}
+
+void EditControl::SetSelLength(int length)
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = positionOfCharIndex(charIndexOf(start) + qMax(0, length));
+    SendScintilla(SCI_SETSEL, start, end);
+}
+
+int EditControl::LineCount() const { return int(const_cast<EditControl *>(this)->SendScintilla(SCI_GETLINECOUNT)); }
+
+QString EditControl::CurrentWord() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    const long a = self->SendScintilla(SCI_WORDSTARTPOSITION, pos, 1L);
+    const long b = self->SendScintilla(SCI_WORDENDPOSITION, pos, 1L);
+    return QString::fromUtf8(range(a, b));
+}
+
+int EditControl::CharacterCode() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    const long next = self->SendScintilla(SCI_POSITIONAFTER, pos);
+    const QString s = QString::fromUtf8(range(pos, next));
+    return s.isEmpty() ? 0 : int(s.toUcs4().value(0));
+}
+
+SelRange EditControl::GetSel(bool normalized) const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const int main = int(self->SendScintilla(SCI_GETMAINSELECTION));
+    const long anchor = self->SendScintilla(SCI_GETSELECTIONNANCHOR, main);
+    const long caret = self->SendScintilla(SCI_GETSELECTIONNCARET, main);
+    const int av = int(self->SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main));
+    const int cv = int(self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main));
+    SelRange r;
+    r.StartLineNo = int(self->SendScintilla(SCI_LINEFROMPOSITION, anchor));
+    r.StartColNo = columnOf(anchor) + av;
+    r.EndLineNo = int(self->SendScintilla(SCI_LINEFROMPOSITION, caret));
+    r.EndColNo = columnOf(caret) + cv;
+    if (normalized && (r.StartLineNo > r.EndLineNo || (r.StartLineNo == r.EndLineNo && r.StartColNo > r.EndColNo))) {
+        std::swap(r.StartLineNo, r.EndLineNo);
+        std::swap(r.StartColNo, r.EndColNo);
+    }
+    return r;
+}
+
+void EditControl::SetSel(const SelRange &r, bool makeVisible)
+{
+    int av = 0, cv = 0;
+    const long anchor = positionOf(r.StartLineNo, r.StartColNo, &av);
+    const long caret = positionOf(r.EndLineNo, r.EndColNo, &cv);
+    SendScintilla(SCI_SETSELECTION, caret, anchor);
+    if (!m_selBounds) {
+        SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, long(av));
+        SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, long(cv));
+    }
+    if (makeVisible) {
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, r.EndLineNo);
+        SendScintilla(SCI_SCROLLCARET);
+    }
+}
+
+QString EditControl::GetLine(int line) const
+{
+    if (line < 0 || line >= LineCount()) return QString();
+    return QString::fromUtf8(range(lineStart(line), lineEndPos(line)));
+}
+
+void EditControl::InsertText(const QString &text, int line, int column)
+{
+    int v = 0;
+    const long pos = positionOf(line, column, &v);
+    QByteArray b = text.toUtf8();
+    if (v > 0) b.prepend(QByteArray(v, ' ')); // a column in virtual space becomes real
+    SendScintilla(SCI_INSERTTEXT, pos, b.constData());
+}
+
+void EditControl::InsertLine(int line, const QString &text)
+{
+    const QByteArray eol = LineEndingBytes(m_lineEnding);
+    if (line >= LineCount()) {
+        const QByteArray b = eol + text.toUtf8();
+        SendScintilla(SCI_APPENDTEXT, b.size(), b.constData());
+        return;
+    }
+    const QByteArray b = text.toUtf8() + eol;
+    SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
+}
+
+void EditControl::SelectLine(int line, bool makeVisible)
+{
+    line = qBound(0, line, LineCount() - 1);
+    SendScintilla(SCI_SETSEL, lineStart(line), lineEndPos(line));
+    if (makeVisible) {
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+        SendScintilla(SCI_SCROLLCARET);
+    }
+}
+
+void EditControl::SetLineDivider(int line, bool on)
+{
+    if (line < 0 || line >= LineCount()) return;
+    if (on) {
+        if (!(SendScintilla(SCI_MARKERGET, line) & (1 << kDividerMarker)))
+            SendScintilla(SCI_MARKERADD, line, kDividerMarker);
+    } else {
+        SendScintilla(SCI_MARKERDELETE, line, kDividerMarker);
+    }
+}
+
+void EditControl::ReplaceSel(const QString &text)
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    SetSelText(text);
+    SendScintilla(SCI_SETEMPTYSELECTION, start);
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+bool EditControl::OpenFile(const QString &path)
+{
+    m_lastError.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_lastError = f.errorString();
+        return false;
+    }
+    if (f.size() > kMaxFileSize) {
+        m_lastError = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
+        return false;
+    }
+    m_loading = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(f.size() + 1));
+    bool ok = true;
+    QByteArray head = f.peek(4);
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (utf16 || f.size() <= kChunk) {
+        // Small files and UTF-16 in one piece.
+        const QByteArray all = f.readAll();
+        ok = all.size() == f.size();
+        const DecodedText d = DecodeFileBytes(all);
+        m_encoding = d.encoding;
+        SendScintilla(SCI_APPENDTEXT, d.utf8.size(), d.utf8.constData());
+    } else {
+        // Straight from the file into the control, chunk by chunk, checking UTF-8 on the way.
+        // A bad byte means Windows-1252: start again and convert every chunk.
+        m_encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        if (m_encoding == TextEncoding::Utf8Bom) f.read(3);
+        QByteArray carry;
+        bool cp1252 = false;
+        while (ok && !f.atEnd()) {
+            QByteArray chunk = f.read(kChunk);
+            if (chunk.isEmpty()) { ok = false; break; }
+            if (!carry.isEmpty()) chunk.prepend(carry);
+            bool invalid = false;
+            const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
+            if (invalid || (f.atEnd() && valid < chunk.size())) { cp1252 = true; break; }
+            SendScintilla(SCI_APPENDTEXT, valid, chunk.constData());
+            carry = chunk.mid(valid);
+        }
+        if (cp1252 && ok) {
+            m_encoding = TextEncoding::Cp1252;
+            SendScintilla(SCI_CLEARALL);
+            f.seek(0);
+            while (ok && !f.atEnd()) {
+                const QByteArray chunk = f.read(kChunk);
+                if (chunk.isEmpty()) { ok = false; break; }
+                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                SendScintilla(SCI_APPENDTEXT, u.size(), u.constData());
+            }
+        }
+    }
+    if (!ok) {
+        m_lastError = f.errorString();
+        SendScintilla(SCI_CLEARALL);
+    }
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, qMin(docLength(), 1L << 20)));
+    m_lineEnding = DetectLineEnding(p, qMin(docLength(), 1L << 20), LineEnding::Lf);
+    SetLineEnd(m_lineEnding);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    m_loading = false;
+    updateLineNumberWidth();
+    return ok;
+}
+
+bool EditControl::SaveToFile(const QString &path, bool unicode)
+{
+    m_lastError.clear();
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const QByteArray utf8 = QByteArray::fromRawData(p, docLength());
+    TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
+    std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);
+    QString notice;
+    if (!bytes) {
+        notice = tr("The text holds characters that %1 cannot hold, so %2 was saved as UTF-8.")
+                     .arg(EncodingName(enc), path);
+        enc = TextEncoding::Utf8;
+        bytes = utf8;
+    }
+    QString error;
+    if (!WriteFileAtomic(path, *bytes, &error)) {
+        m_lastError = error;
+        return false;
+    }
+    m_encoding = enc;
+    SendScintilla(SCI_SETSAVEPOINT);
+    if (!notice.isEmpty()) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&EditControl::EncodingFallback)))
+            emit EncodingFallback(notice);
+        else
+            MsgBox(notice, MsgStyle::Information, QStringLiteral("Scrivolant"));
+    }
+    return true;
+}
+
+void EditControl::SetLineEnd(LineEnding e)
+{
+    m_lineEnding = e;
+    SendScintilla(SCI_SETEOLMODE, e == LineEnding::CrLf ? SC_EOL_CRLF : e == LineEnding::Cr ? SC_EOL_CR : SC_EOL_LF);
+}
+
+// ---- appearance ----------------------------------------------------------------------------
+
+void EditControl::applyStyles()
+{
+    const QByteArray font = m_fontName.toUtf8();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, font.constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(m_fontSize * 100 + 0.5));
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, long(m_colors[ColorSlot::NormalText]));
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, long(m_colors[ColorSlot::Window]));
+    SendScintilla(SCI_STYLECLEARALL);
+    for (int s = 0; s < TokenStyle::Count; ++s) {
+        const int fg = fgSlotOf(s);
+        SendScintilla(SCI_STYLESETFORE, s, long(m_colors[fg]));
+        SendScintilla(SCI_STYLESETBACK, s, long(m_colors[fg + 1]));
+        SendScintilla(SCI_STYLESETBOLD, s, long(m_fontStyles[s] & FontStyle::Bold ? 1 : 0));
+        SendScintilla(SCI_STYLESETITALIC, s, long(m_fontStyles[s] & FontStyle::Italic ? 1 : 0));
+    }
+    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, long(m_colors[ColorSlot::LineNumber]));
+    SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, long(m_colors[ColorSlot::LineNumberBG]));
+    SendScintilla(SCI_SETMARGINBACKN, 1, long(m_colors[ColorSlot::LeftMargin]));
+    SendScintilla(SCI_MARKERSETBACK, kHighlightMarker, long(m_colors[ColorSlot::HighlightedLine]));
+    SendScintilla(SCI_SETCARETFORE, long(m_colors[ColorSlot::NormalText]));
+    SendScintilla(SCI_SETWHITESPACEFORE, 1, 0x808080L);
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void EditControl::SetColor(int slot, qint64 colour)
+{
+    if (slot < 0 || slot >= ColorSlot::Count) return;
+    m_colors[size_t(slot)] = ResolveColor(colour) & 0xFFFFFF;
+    applyStyles();
+}
+
+quint32 EditControl::Color(int slot) const
+{
+    return slot >= 0 && slot < ColorSlot::Count ? m_colors[size_t(slot)] : 0;
+}
+
+void EditControl::SetFontStyle(int tokenClass, int style)
+{
+    if (tokenClass < 0 || tokenClass >= TokenStyle::Count) return;
+    m_fontStyles[size_t(tokenClass)] = style;
+    applyStyles();
+}
+
+void EditControl::SetFont(const QString &name, double size)
+{
+    if (!name.isEmpty()) m_fontName = name;
+    if (size > 0) m_fontSize = size;
+    applyStyles();
+}
+
+void EditControl::updateLineNumberWidth()
+{
+    if (!m_lineNumbers) {
+        SendScintilla(SCI_SETMARGINWIDTHN, 0, 0L);
+        return;
+    }
+    const int digits = qMax(3, int(QString::number(LineCount()).size()));
+    if (digits == m_lineNumberDigits) return;
+    m_lineNumberDigits = digits;
+    const QByteArray sample = "_" + QByteArray(digits, '9');
+    const long w = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, sample.constData());
+    SendScintilla(SCI_SETMARGINWIDTHN, 0, w + 4);
+}
+
+void EditControl::updateLeftMarginWidth()
+{
+    SendScintilla(SCI_SETMARGINWIDTHN, 1, m_leftMargin ? 16L : 0L);
+}
+
+void EditControl::SetDisplayLeftMargin(bool on)
+{
+    m_leftMargin = on;
+    updateLeftMarginWidth();
+}
+
+void EditControl::SetLineNumbering(bool on)
+{
+    m_lineNumbers = on;
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void EditControl::SetExpandTabs(bool on)
+{
+    m_expandTabs = on;
+    SendScintilla(SCI_SETUSETABS, on ? 0L : 1L);
+}
+
+void EditControl::SetSelBounds(bool on)
+{
+    m_selBounds = on;
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, on ? SCVS_RECTANGULARSELECTION : (SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+}
+
+void EditControl::SetColumnSelect(bool on)
+{
+    m_columnSelect = on;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    SendScintilla(SCI_SETSELECTIONMODE, on ? SC_SEL_RECTANGLE : SC_SEL_STREAM);
+    if (!on) SendScintilla(SCI_SETEMPTYSELECTION, caret);
+}
+
+void EditControl::SetTabSize(int size)
+{
+    m_tabSize = qBound(1, size, 64);
+    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
+}
+
+void EditControl::SetHighlightedLine(int line)
+{
+    if (line == m_highlightedLine) return;
+    SendScintilla(SCI_MARKERDELETEALL, kHighlightMarker);
+    m_highlightedLine = line < LineCount() ? line : -1;
+    if (m_highlightedLine >= 0) SendScintilla(SCI_MARKERADD, m_highlightedLine, kHighlightMarker);
+}
+
+void EditControl::SetMarginImages(const QList<QImage> &images)
+{
+    m_marginImages = images.mid(0, kMaxImages);
+    for (int i = 0; i < m_marginImages.size(); ++i) {
+        const QImage img = m_marginImages[i].convertToFormat(QImage::Format_RGBA8888);
+        SendScintilla(SCI_RGBAIMAGESETWIDTH, img.width());
+        SendScintilla(SCI_RGBAIMAGESETHEIGHT, img.height());
+        SendScintilla(SCI_MARKERDEFINERGBAIMAGE, kFirstImageMarker + i, reinterpret_cast<const char *>(img.constBits()));
+    }
+}
+
+void EditControl::SetMarginImage(int line, int index)
+{
+    if (line < 0 || line >= LineCount()) return;
+    for (int i = 0; i < kMaxImages; ++i) SendScintilla(SCI_MARKERDELETE, line, kFirstImageMarker + i);
+    if (index >= 0 && index < m_marginImages.size()) SendScintilla(SCI_MARKERADD, line, kFirstImageMarker + index);
+}
+
+bool EditControl::HasBookmark(int line) const
+{
+    return const_cast<EditControl *>(this)->SendScintilla(SCI_MARKERGET, line) & (1 << kBookmarkMarker);
+}
+
+// ---- language and styling ------------------------------------------------------------------
+
+void EditControl::SetLanguage(const QString &name)
+{
+    m_language = name;
+    const SchemePtr scheme = name.isEmpty() ? nullptr : EditControlGlobals::SchemeByName(name);
+    m_lexer = scheme ? std::make_unique<SchemeLexer>(*scheme) : nullptr;
+    restyleAll();
+}
+
+void EditControl::restyleAll()
+{
+    if (m_lexer) {
+        SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+        // Styling starts again from the top, lazily, as the view asks for it.
+        SendScintilla(SCI_STARTSTYLING, 0L, 0xFFL);
+    } else {
+        SendScintilla(SCI_SETLEXER, SCLEX_NULL);
+        SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+    }
+    viewport()->update();
+}
+
+void EditControl::onStyleNeeded(int position)
+{
+    if (!m_lexer) return;
+    const long endStyled = SendScintilla(SCI_GETENDSTYLED);
+    const int firstLine = int(SendScintilla(SCI_LINEFROMPOSITION, endStyled));
+    const long start = lineStart(firstLine);
+    const int lastLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
+    const long end = lastLine + 1 < LineCount() ? lineStart(lastLine + 1) : docLength();
+    if (end <= start) return;
+    const int state = firstLine > 0 ? int(SendScintilla(SCI_GETLINESTATE, firstLine - 1)) : 0;
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    m_styleBuf.resize(size_t(end - start));
+    int line = firstLine;
+    m_lexer->lex(p, end - start, state, m_styleBuf.data(), [&](qsizetype, int st) {
+        SendScintilla(SCI_SETLINESTATE, line++, long(st));
+    });
+    SendScintilla(SCI_STARTSTYLING, start, 0xFFL);
+    SendScintilla(SCI_SETSTYLINGEX, end - start, reinterpret_cast<const char *>(m_styleBuf.data()));
+    if (m_styleBuf.size() > (1u << 20)) std::vector<unsigned char>().swap(m_styleBuf);
+}
+
+void EditControl::onModified()
+{
+    if (m_loading) return;
+    updateLineNumberWidth();
+    emit Change();
+}
+
+void EditControl::onUpdateUi(int updated)
+{
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit SelChange();
+}
+
+void EditControl::onScrollbarMoved(int value)
+{
+    if (!m_lineToolTips) return;
+    const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, value);
+    QToolTip::showText(QCursor::pos(), tr("Line %1").arg(line + 1), this);
+}
+
+void EditControl::onCharAdded(int ch)
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
+    const bool newline = ch == '\n' || (ch == '\r' && m_lineEnding == LineEnding::Cr);
+    if (newline) {
+        if (m_autoIndent == 0 || line == 0) return;
+        int indent = int(SendScintilla(SCI_GETLINEINDENTATION, line - 1));
+        if (m_autoIndent == 1 && m_lexer) {
+            bool closer = false;
+            const QByteArray prev = range(lineStart(line - 1), lineEndPos(line - 1));
+            if (m_lexer->scopeBalance(std::string_view(prev.constData(), size_t(prev.size())), &closer) > 0)
+                indent += int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
+        }
+        SendScintilla(SCI_SETLINEINDENTATION, line, long(indent));
+        SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, line));
+        return;
+    }
+    if (!m_lexer) return;
+    if (m_normalizeCase && !m_lexer->isCaseSensitive() && ch < 0x80 && !m_lexer->isWordChar(static_cast<unsigned char>(ch))) {
+        // The word before the typed character takes its listed spelling.
+        const long wordEnd = SendScintilla(SCI_POSITIONBEFORE, pos);
+        long wordStart = wordEnd;
+        const long ls = lineStart(line);
+        const QByteArray text = range(ls, wordEnd);
+        long k = text.size();
+        while (k > 0 && m_lexer->isWordChar(static_cast<unsigned char>(text[k - 1]))) --k;
+        wordStart = ls + k;
+        if (wordStart < wordEnd) {
+            const int style = int(SendScintilla(SCI_GETSTYLEAT, wordStart));
+            const QByteArray word = text.mid(k);
+            const QByteArray spelling = m_lexer->listedSpelling(std::string_view(word.constData(), size_t(word.size())));
+            if (style != TokenStyle::Comment && style != TokenStyle::String && !spelling.isEmpty() && spelling != word
+                && spelling.size() == word.size()) {
+                replaceRange(wordStart, wordEnd, spelling);
+                SendScintilla(SCI_GOTOPOS, pos);
+            }
+        }
+    }
+    if (m_autoIndent == 1 && line > 0) {
+        // A line that is just a scope closer moves back one level.
+        const QByteArray cur = range(lineStart(line), lineEndPos(line)).trimmed();
+        bool closer = false;
+        if (!cur.isEmpty() && m_lexer->scopeBalance(std::string_view(cur.constData(), size_t(cur.size())), &closer) < 0 && closer) {
+            int prevLine = line - 1;
+            while (prevLine > 0 && range(lineStart(prevLine), lineEndPos(prevLine)).trimmed().isEmpty()) --prevLine;
+            const QByteArray prev = range(lineStart(prevLine), lineEndPos(prevLine));
+            bool pc = false;
+            const int step = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
+            int target = int(SendScintilla(SCI_GETLINEINDENTATION, prevLine));
+            if (m_lexer->scopeBalance(std::string_view(prev.constData(), size_t(prev.size())), &pc) <= 0) target -= step;
+            target = qMax(0, target);
+            const int curIndent = int(SendScintilla(SCI_GETLINEINDENTATION, line));
+            if (curIndent > target) {
+                const long fromEnd = lineEndPos(line) - pos;
+                SendScintilla(SCI_SETLINEINDENTATION, line, long(target));
+                SendScintilla(SCI_GOTOPOS, lineEndPos(line) - fromEnd);
+            }
+        }
+    }
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+void EditControl::keyPressEvent(QKeyEvent *e)
+{
+    bool cancel = false;
+    const int vk = VirtualKeyCode(e->key());
+    emit KeyDown(vk ? vk : e->key(), shiftState(e->modifiers()), &cancel);
+    if (cancel) {
+        e->accept();
+        return;
+    }
+    const QString text = e->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
+    if (typed) {
+        emit KeyPress(text, &cancel);
+        if (cancel) {
+            e->accept();
+            return;
+        }
+        if (m_repeat > 1) {
+            QString many;
+            for (int i = 0; i < m_repeat; ++i) many += text;
+            m_repeat = 0;
+            SetSelText(many);
+            e->accept();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+void EditControl::mousePressEvent(QMouseEvent *e)
+{
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 0;
+    emit MouseDown(button, shiftState(e->modifiers()), int(e->position().x()), int(e->position().y()));
+    QsciScintilla::mousePressEvent(e);
+}
+
+void EditControl::contextMenuEvent(QContextMenuEvent *e)
+{
+    bool handled = false;
+    emit RightClick(e->globalPos(), &handled);
+    if (handled) {
+        e->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(e);
+}
+
+// ---- completion list -----------------------------------------------------------------------
+
+void EditControl::showCodeList()
+{
+    m_codeList = CodeList();
+    bool show = false;
+    emit CodeListRequest(&m_codeList, &show);
+    if (!show || m_codeList.ItemCount() == 0) return;
+    QByteArray items;
+    for (int i = 0; i < m_codeList.ItemCount(); ++i) {
+        if (i) items += '\n';
+        items += m_codeList.ItemText(i).toUtf8().replace('\n', ' ');
+    }
+    SendScintilla(SCI_USERLISTSHOW, kUserListId, items.constData());
+    const int sel = m_codeList.SelectedIndex;
+    if (sel >= 0 && sel < m_codeList.ItemCount())
+        SendScintilla(SCI_AUTOCSELECT, 0UL, m_codeList.ItemText(sel).toUtf8().constData());
+}
+
+void EditControl::onUserListSelection(const char *text, int id)
+{
+    if (id != kUserListId) return;
+    const QString chosen = QString::fromUtf8(text);
+    m_codeList.SelectedIndex = int(m_codeList.items().indexOf(chosen));
+    bool handled = false;
+    emit CodeListChosen(&m_codeList, &handled);
+    if (handled) return;
+    // Replace the partial word before the caret with the entry.
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, pos, 1L);
+    SendScintilla(SCI_SETSEL, start, pos);
+    SetSelText(chosen);
+}
+
+void EditControl::onListSelectionChange(const char *text, int id, int)
+{
+    if (id != kUserListId) return;
+    const int index = int(m_codeList.items().indexOf(QString::fromUtf8(text)));
+    QString tip;
+    emit CodeListTip(&m_codeList, index, &tip);
+    if (!tip.isEmpty()) QToolTip::showText(QCursor::pos(), tip, this);
+}

@@ -1,0 +1,243 @@
+#pragma once
+#include "CodeList.h"
+#include "SchemeLexer.h"
+#include "TextCodec.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QImage>
+#include <memory>
+#include <vector>
+
+// A selection as lines and columns, all counted from 0; columns are character offsets within
+// the line (UTF-16 units, as QString counts them). Past the line's end only with virtual space.
+struct SelRange {
+    int StartLineNo = 0;
+    int StartColNo = 0;
+    int EndLineNo = 0;
+    int EndColNo = 0;
+    bool operator==(const SelRange &) const = default;
+};
+
+// Colour slots of SetColor.
+namespace ColorSlot {
+enum : int {
+    Window = 0, LeftMargin = 1, NormalText = 4, NormalTextBG = 5, Number = 6, NumberBG = 7,
+    Keyword = 8, KeywordBG = 9, Operator = 10, OperatorBG = 11, Scope = 12, ScopeBG = 13,
+    Comment = 14, CommentBG = 15, String = 16, StringBG = 17, Tag = 18, TagBG = 19,
+    TagEntity = 20, TagEntityBG = 21, TagElement = 22, TagElementBG = 23, TagAttribute = 24,
+    TagAttributeBG = 25, LineNumber = 26, LineNumberBG = 27, HighlightedLine = 30, Count = 31
+};
+}
+// Font styles of SetFontStyle (flags).
+namespace FontStyle {
+enum : int { Plain = 0, Bold = 1, Italic = 2 };
+}
+
+// The editing control of document windows, the script editor and previews: QScintilla with the
+// program's own contract. Text inside is UTF-8; files keep their encoding and line ends.
+// Highlighting comes from the registered language schemes, styled lazily (only what is shown).
+class EditControl : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit EditControl(QWidget *parent = nullptr);
+    ~EditControl() override;
+
+    // --- Text and selection -------------------------------------------------------------
+    QString Text() const;
+    // Replaces the whole text as one undoable step (raises Change).
+    void SetText(const QString &text);
+    QString SelText() const;
+    // Replaces the selection; the caret ends after the new text.
+    void SetSelText(const QString &text);
+    // Character offset of the selection's start and its length (UTF-16 units).
+    int SelStart() const;
+    void SetSelStart(int offset); // empty selection there
+    int SelLength() const;
+    void SetSelLength(int length);
+    int LineCount() const;
+    QString CurrentWord() const;
+    // The code of the character at the caret (0 at the end of the text).
+    int CharacterCode() const;
+
+    SelRange GetSel(bool normalized) const;
+    void SetSel(const SelRange &range, bool makeVisible);
+    QString GetLine(int line) const;
+    void InsertText(const QString &text, int line, int column);
+    // Inserts `text` as a new line before `line` (after the last line when line >= LineCount).
+    void InsertLine(int line, const QString &text);
+    void SelectLine(int line, bool makeVisible);
+    void SetLineDivider(int line, bool on);
+    // Replaces the selection and leaves an empty selection at the start of the inserted text.
+    void ReplaceSel(const QString &text);
+
+    // --- Files --------------------------------------------------------------------------
+    // Loads a file as the text: encoding and line ends detected and kept; undo history empty.
+    // False, with LastError(), when the file cannot be read or is too large.
+    bool OpenFile(const QString &path);
+    // Writes the text in the file's encoding (UTF-16 LE when `unicode`). When a character does
+    // not fit the encoding, writes UTF-8 instead and says so (EncodingFallback, or a message
+    // box when nobody listens). Atomic; false, with LastError(), when the write failed.
+    bool SaveToFile(const QString &path, bool unicode = false);
+    QString LastError() const { return m_lastError; }
+    TextEncoding Encoding() const { return m_encoding; }
+    void SetEncoding(TextEncoding e) { m_encoding = e; }
+    LineEnding LineEnd() const { return m_lineEnding; }
+    // The line end typed from now on (existing line ends stay as they are).
+    void SetLineEnd(LineEnding e);
+    static constexpr qint64 kMaxFileSize = qint64(1) << 30; // 1 GiB
+
+    // --- Commands -----------------------------------------------------------------------
+    // Runs a numbered command (100 ... 242); returns false for an unknown number.
+    bool ExecuteCmd(int command, const QVariant &data = QVariant());
+    void Undo();
+    void Redo();
+    // Replace all in the text or the selection; returns the number of replacements.
+    int ReplaceAll(bool inSelection);
+    // Find next / previous with wrap-around; false (and an empty selection) when not found.
+    bool FindNext(bool backwards);
+
+    // --- Appearance ---------------------------------------------------------------------
+    void SetColor(int slot, qint64 colour);
+    quint32 Color(int slot) const;
+    void SetFontStyle(int tokenClass, int style);
+    QString FontName() const { return m_fontName; }
+    double FontSize() const { return m_fontSize; }
+    void SetFont(const QString &name, double size);
+    void SetFontName(const QString &name) { SetFont(name, m_fontSize); }
+    void SetFontSize(double size) { SetFont(m_fontName, size); }
+
+    // --- Language and behaviour ---------------------------------------------------------
+    QString Language() const { return m_language; }
+    // "" is plain text; an unregistered name is plain text too.
+    void SetLanguage(const QString &name);
+    const SchemeLexer *Lexer() const { return m_lexer.get(); }
+
+    bool DisplayLeftMargin() const { return m_leftMargin; }
+    void SetDisplayLeftMargin(bool on);
+    bool LineNumbering() const { return m_lineNumbers; }
+    void SetLineNumbering(bool on);
+    bool LineToolTips() const { return m_lineToolTips; }
+    void SetLineToolTips(bool on) { m_lineToolTips = on; }
+    bool NormalizeCase() const { return m_normalizeCase; }
+    void SetNormalizeCase(bool on) { m_normalizeCase = on; }
+    bool ExpandTabs() const { return m_expandTabs; }
+    void SetExpandTabs(bool on);
+    bool SelBounds() const { return m_selBounds; }
+    void SetSelBounds(bool on);
+    bool ColumnSelect() const { return m_columnSelect; }
+    void SetColumnSelect(bool on);
+    int TabSize() const { return m_tabSize; }
+    void SetTabSize(int size);
+    int AutoIndentMode() const { return m_autoIndent; }
+    void SetAutoIndentMode(int mode) { m_autoIndent = mode; }
+    int HighlightedLine() const { return m_highlightedLine; }
+    void SetHighlightedLine(int line);
+    QList<QImage> MarginImages() const { return m_marginImages; }
+    void SetMarginImages(const QList<QImage> &images);
+    // Shows picture `index` of MarginImages in the left margin of `line` (-1 removes all).
+    void SetMarginImage(int line, int index);
+    bool HiddenCharsShown() const { return m_showHidden; }
+    bool HasBookmark(int line) const;
+
+    // Search state used by the find commands.
+    QString FindText;
+    QString ReplText;
+    bool SearchWholeWord = false;
+    bool SearchCaseSensitive = false;
+    bool SearchRegExp = false;
+
+signals:
+    void Change();
+    void SelChange();
+    // Right mouse button: set *handled to suppress the control's own menu.
+    void RightClick(const QPoint &globalPos, bool *handled);
+    // Before a key acts: virtual key code (13 Enter, 17 Ctrl, 37-40 arrows, 112-123 F1-F12 ...)
+    // and shift state (1 Shift, 2 Ctrl, 4 Alt). *cancel swallows the key.
+    void KeyDown(int keyCode, int shift, bool *cancel);
+    // Before a typed character is inserted; *cancel swallows it.
+    void KeyPress(const QString &character, bool *cancel);
+    // button 1 left, 2 right, 4 middle; shift state as KeyDown; x, y in pixels.
+    void MouseDown(int button, int shift, int x, int y);
+    void FindWrapped();
+    // The completion list is about to open: fill `list`, set *show to open it.
+    void CodeListRequest(CodeList *list, bool *show);
+    // An entry was chosen (list->SelectedIndex); *handled = the handler inserted it.
+    void CodeListChosen(CodeList *list, bool *handled);
+    // The highlighted entry changed: a tip text for it, shown beside the list.
+    void CodeListTip(CodeList *list, int item, QString *tip);
+    // A save could not keep the file's encoding and wrote UTF-8.
+    void EncodingFallback(const QString &message);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    void onStyleNeeded(int position);
+    void onCharAdded(int ch);
+    void onUpdateUi(int updated);
+    void onUserListSelection(const char *text, int id);
+    void onListSelectionChange(const char *text, int id, int position);
+    void onScrollbarMoved(int value);
+    void onModified();
+    void applyStyles();
+    void updateLineNumberWidth();
+    void updateLeftMarginWidth();
+    void showCodeList();
+    void restyleAll();
+    bool runCommand(int command, const QVariant &data);
+
+    // Positions (bytes) and columns (UTF-16 units).
+    long docLength() const;
+    long lineStart(int line) const;
+    long lineEndPos(int line) const;
+    int columnOf(long pos) const;
+    // Position of a column in a line; the columns past the end in *virtualSpace.
+    long positionOf(int line, int column, int *virtualSpace) const;
+    long charIndexOf(long pos) const;
+    long positionOfCharIndex(long index) const;
+    QByteArray range(long from, long to) const;
+    void replaceRange(long from, long to, const QByteArray &utf8);
+    int searchFlags() const;
+    long searchIn(long from, long to, const QByteArray &what, long *matchEnd);
+    void wordAtCaretCase(bool upper);
+    void indentLines(int delta);
+    void convertTabs(bool toSpaces);
+    void bookmarkMatches();
+    void gotoBookmark(bool next);
+    void selectWholeLineText();
+
+    QString m_language;
+    std::unique_ptr<SchemeLexer> m_lexer;
+    std::vector<unsigned char> m_styleBuf;
+    std::array<quint32, ColorSlot::Count> m_colors{};
+    std::array<int, TokenStyle::Count> m_fontStyles{};
+    QString m_fontName;
+    double m_fontSize = 10;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    LineEnding m_lineEnding = LineEnding::Lf;
+    QString m_lastError;
+    bool m_loading = false;
+    bool m_leftMargin = false;
+    bool m_lineNumbers = false;
+    bool m_lineToolTips = false;
+    bool m_normalizeCase = false;
+    bool m_expandTabs = false;
+    bool m_selBounds = true;
+    bool m_columnSelect = false;
+    bool m_showHidden = false;
+    bool m_charIndexAllocated = false;
+    int m_tabSize = 8;
+    int m_autoIndent = 0;
+    int m_highlightedLine = -1;
+    int m_repeat = 0;
+    int m_lineNumberDigits = 0;
+    QList<QImage> m_marginImages;
+    CodeList m_codeList;
+};
+
+// The classic virtual key code of a Qt key (letters upper case, 13 Enter, 17 Ctrl, 112 F1 ...);
+// 0 for keys without one.
+int VirtualKeyCode(int qtKey);

@@ -1,0 +1,327 @@
+// The numbered commands of the editing control, find and replace, bookmarks.
+#include "EditControl.h"
+
+namespace {
+constexpr int kBookmarkMarker = 1;
+}
+
+void EditControl::Undo() { SendScintilla(SCI_UNDO); }
+void EditControl::Redo() { SendScintilla(SCI_REDO); }
+
+bool EditControl::ExecuteCmd(int command, const QVariant &data)
+{
+    if (command == 187) {
+        // The next command (or typed character) runs this many times.
+        m_repeat = data.isValid() ? qMax(0, data.toInt()) : 0;
+        return true;
+    }
+    const int times = m_repeat > 1 ? m_repeat : 1;
+    m_repeat = 0;
+    bool known = true;
+    for (int i = 0; i < times && known; ++i) known = runCommand(command, data);
+    return known;
+}
+
+bool EditControl::runCommand(int command, const QVariant &data)
+{
+    switch (command) {
+    case 100: wordAtCaretCase(true); break;
+    case 102: SendScintilla(SCI_WORDRIGHTEXTEND); break;
+    case 103: SendScintilla(SCI_WORDRIGHT); break;
+    case 104: SendScintilla(SCI_WORDRIGHTEND); break;
+    case 106: wordAtCaretCase(false); break;
+    case 107: SendScintilla(SCI_WORDLEFTEXTEND); break;
+    case 108: SendScintilla(SCI_WORDLEFT); break;
+    case 125: SendScintilla(SCI_UPPERCASE); break;
+    case 126: convertTabs(true); break;
+    case 127: indentLines(-1); break;
+    case 130: convertTabs(false); break;
+    case 136: selectWholeLineText(); break;
+    case 137: SendScintilla(SCI_SELECTALL); break;
+    case 140: SendScintilla(SCI_PASTE); break;
+    case 144: SendScintilla(SCI_PAGEUP); break;
+    case 146: SendScintilla(SCI_PAGEDOWN); break;
+    case 147: SendScintilla(SCI_LOWERCASE); break;
+    case 149: SendScintilla(SCI_LINEUP); break;
+    case 154: SendScintilla(SCI_LINEENDEXTEND); break;
+    case 155: SendScintilla(SCI_LINEEND); break;
+    case 157: SendScintilla(SCI_LINEDOWN); break;
+    case 160: SendScintilla(SCI_LINEDELETE); break;
+    case 163: indentLines(+1); break;
+    case 164: SendScintilla(SCI_HOMEEXTEND); break;
+    case 166: {
+        long pos = SendScintilla(SCI_GETCURRENTPOS);
+        long match = SendScintilla(SCI_BRACEMATCH, pos, 0L);
+        if (match < 0 && pos > 0) match = SendScintilla(SCI_BRACEMATCH, pos - 1, 0L);
+        if (match >= 0) SendScintilla(SCI_GOTOPOS, match);
+        break;
+    }
+    case 168: {
+        const int line = qBound(0, data.toInt(), LineCount() - 1);
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+        SendScintilla(SCI_GOTOLINE, line);
+        break;
+    }
+    case 171: ReplaceAll(false); break;
+    case 172: ReplaceAll(true); break;
+    case 174: FindNext(true); break;
+    case 176: FindNext(false); break;
+    case 177: bookmarkMatches(); break;
+    case 184: SendScintilla(SCI_LINEDOWN); SendScintilla(SCI_LINEEND); break;
+    case 188: SendScintilla(SCI_DOCUMENTSTARTEXTEND); break;
+    case 189: SendScintilla(SCI_DOCUMENTSTART); break;
+    case 190: SendScintilla(SCI_DOCUMENTENDEXTEND); break;
+    case 191: SendScintilla(SCI_DOCUMENTEND); break;
+    case 197: SendScintilla(SCI_CUT); break;
+    case 198: SendScintilla(SCI_COPY); break;
+    case 201: SendScintilla(SCI_CHARRIGHT); break;
+    case 204: {
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+        if (HasBookmark(line)) SendScintilla(SCI_MARKERDELETE, line, kBookmarkMarker);
+        else SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+        break;
+    }
+    case 205: gotoBookmark(false); break;
+    case 206: gotoBookmark(true); break;
+    case 207: SendScintilla(SCI_MARKERDELETEALL, kBookmarkMarker); break;
+    case 229: SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS)); break;
+    case 238:
+    case 239:
+        m_showHidden = command == 238;
+        SendScintilla(SCI_SETVIEWWS, m_showHidden ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+        SendScintilla(SCI_SETVIEWEOL, m_showHidden ? 1L : 0L);
+        break;
+    case 242: showCodeList(); break;
+    default: return false;
+    }
+    return true;
+}
+
+void EditControl::selectWholeLineText()
+{
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+    SendScintilla(SCI_SETSEL, lineStart(line), lineEndPos(line));
+}
+
+void EditControl::wordAtCaretCase(bool upper)
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long a = SendScintilla(SCI_WORDSTARTPOSITION, pos, 1L);
+    const long b = SendScintilla(SCI_WORDENDPOSITION, pos, 1L);
+    if (a >= b) return;
+    const QString word = QString::fromUtf8(range(a, b));
+    const QString changed = upper ? word.toUpper() : word.toLower();
+    if (changed == word) return;
+    replaceRange(a, b, changed.toUtf8());
+    SendScintilla(SCI_GOTOPOS, qMin(pos, a + long(changed.toUtf8().size())));
+}
+
+// The lines a line command works on: those the selection touches, without a last line that
+// the selection only reaches at its start.
+static void selectedLines(EditControl *c, int *first, int *last)
+{
+    const long a = c->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long b = c->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    *first = int(c->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, a));
+    *last = int(c->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, b));
+    if (*last > *first && c->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, *last) == b) --*last;
+}
+
+void EditControl::indentLines(int delta)
+{
+    int first, last;
+    selectedLines(this, &first, &last);
+    const int step = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
+    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETANCHOR));
+    const bool whole = first != last;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (int line = first; line <= last; ++line) {
+        const int indent = int(SendScintilla(SCI_GETLINEINDENTATION, line));
+        if (delta > 0 && lineStart(line) == lineEndPos(line) && whole) continue; // blank lines stay blank
+        int target = delta > 0 ? (indent / step + 1) * step : qMax(0, ((indent + step - 1) / step - 1) * step);
+        SendScintilla(SCI_SETLINEINDENTATION, line, long(target));
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    if (whole) {
+        const bool forward = anchorLine <= first;
+        const long a = lineStart(first), b = last + 1 < LineCount() ? lineStart(last + 1) : docLength();
+        SendScintilla(SCI_SETSEL, forward ? a : b, forward ? b : a);
+    }
+}
+
+void EditControl::convertTabs(bool toSpaces)
+{
+    int first, last;
+    selectedLines(this, &first, &last);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (int line = first; line <= last; ++line) {
+        const QString text = GetLine(line);
+        QString out;
+        if (toSpaces) {
+            // Every tab becomes the spaces up to the next tab stop.
+            int col = 0;
+            for (QChar ch : text) {
+                if (ch == QLatin1Char('\t')) {
+                    const int n = m_tabSize - col % m_tabSize;
+                    out += QString(n, QLatin1Char(' '));
+                    col += n;
+                } else {
+                    out += ch;
+                    ++col;
+                }
+            }
+        } else {
+            // The indentation is rebuilt from tabs (and spaces for the rest); text after it
+            // keeps its spaces, so strings are not changed.
+            int i = 0, col = 0;
+            while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) {
+                col = text[i] == QLatin1Char('\t') ? (col / m_tabSize + 1) * m_tabSize : col + 1;
+                ++i;
+            }
+            out = QString(col / m_tabSize, QLatin1Char('\t')) + QString(col % m_tabSize, QLatin1Char(' ')) + text.mid(i);
+        }
+        if (out != text) replaceRange(lineStart(line), lineEndPos(line), out.toUtf8());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+int EditControl::searchFlags() const
+{
+    int flags = 0;
+    if (SearchCaseSensitive) flags |= SCFIND_MATCHCASE;
+    if (SearchWholeWord) flags |= SCFIND_WHOLEWORD;
+    if (SearchRegExp) flags |= SCFIND_REGEXP | SCFIND_CXX11REGEX;
+    return flags;
+}
+
+long EditControl::searchIn(long from, long to, const QByteArray &what, long *matchEnd)
+{
+    SendScintilla(SCI_SETTARGETSTART, from);
+    SendScintilla(SCI_SETTARGETEND, to);
+    SendScintilla(SCI_SETSEARCHFLAGS, searchFlags());
+    const long pos = SendScintilla(SCI_SEARCHINTARGET, what.size(), what.constData());
+    if (pos >= 0 && matchEnd) *matchEnd = SendScintilla(SCI_GETTARGETEND);
+    return pos;
+}
+
+bool EditControl::FindNext(bool backwards)
+{
+    const QByteArray what = FindText.toUtf8();
+    const long selStart = SendScintilla(SCI_GETSELECTIONSTART);
+    const long selEnd = SendScintilla(SCI_GETSELECTIONEND);
+    const long len = docLength();
+    long pos = -1, end = 0;
+    bool wrapped = false;
+    if (!what.isEmpty()) {
+        if (!backwards) {
+            pos = searchIn(selEnd, len, what, &end);
+            // An empty match where the last one ended would be found forever.
+            if (pos >= 0 && end == pos && pos == selEnd && selStart == selEnd)
+                pos = selEnd < len ? searchIn(SendScintilla(SCI_POSITIONAFTER, selEnd), len, what, &end) : -1;
+            if (pos < 0) {
+                pos = searchIn(0, selEnd, what, &end);
+                wrapped = pos >= 0;
+            }
+        } else {
+            pos = searchIn(selStart, 0, what, &end);
+            if (pos < 0) {
+                pos = searchIn(len, selStart, what, &end);
+                wrapped = pos >= 0;
+            }
+        }
+    }
+    if (pos < 0) {
+        SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
+        return false;
+    }
+    SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    SendScintilla(SCI_SETSEL, pos, end);
+    if (wrapped) emit FindWrapped();
+    return true;
+}
+
+int EditControl::ReplaceAll(bool inSelection)
+{
+    const QByteArray what = FindText.toUtf8();
+    if (what.isEmpty()) return 0;
+    const QByteArray repl = ReplText.toUtf8();
+    long from = inSelection ? SendScintilla(SCI_GETSELECTIONSTART) : 0;
+    long to = inSelection ? SendScintilla(SCI_GETSELECTIONEND) : docLength();
+    const long selFrom = from;
+    int count = 0;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    if (SearchRegExp) {
+        // Each match replaced on its own, so \1 ... in the replacement take the groups.
+        long end = 0;
+        while (from <= to) {
+            const long pos = searchIn(from, to, what, &end);
+            if (pos < 0) break;
+            const long before = docLength();
+            const long replaced = SendScintilla(SCI_REPLACETARGETRE, repl.size(), repl.constData());
+            to += docLength() - before;
+            ++count;
+            from = pos + replaced;
+            if (end == pos) { // empty match: step over one character
+                if (from >= docLength()) break;
+                from = SendScintilla(SCI_POSITIONAFTER, from);
+            }
+        }
+    } else {
+        // Collect the matches first, then build the new text in one piece: one change for the
+        // control, however many matches there are.
+        std::vector<std::pair<long, long>> matches;
+        long pos = from, end = 0;
+        while (pos <= to) {
+            const long p = searchIn(pos, to, what, &end);
+            if (p < 0 || end <= p) break;
+            matches.emplace_back(p, end);
+            pos = end;
+        }
+        if (!matches.empty()) {
+            const long spanStart = matches.front().first, spanEnd = matches.back().second;
+            const char *doc = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, spanStart, spanEnd - spanStart));
+            QByteArray out;
+            out.reserve(qsizetype(spanEnd - spanStart + long(matches.size()) * (repl.size() - what.size()) + 16));
+            long cur = spanStart;
+            for (const auto &m : matches) {
+                out.append(doc + (cur - spanStart), m.first - cur);
+                out.append(repl);
+                cur = m.second;
+            }
+            replaceRange(spanStart, spanEnd, out);
+            to += out.size() - (spanEnd - spanStart);
+            count = int(matches.size());
+        }
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    if (inSelection) SendScintilla(SCI_SETSEL, selFrom, to);
+    return count;
+}
+
+void EditControl::bookmarkMatches()
+{
+    const QByteArray what = FindText.toUtf8();
+    if (what.isEmpty()) return;
+    const long len = docLength();
+    long pos = 0, end = 0;
+    while (pos <= len) {
+        const long p = searchIn(pos, len, what, &end);
+        if (p < 0) break;
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, p));
+        if (!HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+        if (line + 1 >= LineCount()) break;
+        pos = lineStart(line + 1);
+    }
+}
+
+void EditControl::gotoBookmark(bool next)
+{
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+    const long mask = 1L << kBookmarkMarker;
+    long target = next ? SendScintilla(SCI_MARKERNEXT, line + 1, mask) : SendScintilla(SCI_MARKERPREVIOUS, line - 1, mask);
+    if (target < 0) // wrap around
+        target = next ? SendScintilla(SCI_MARKERNEXT, 0L, mask) : SendScintilla(SCI_MARKERPREVIOUS, LineCount() - 1, mask);
+    if (target < 0) return;
+    SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, target);
+    SendScintilla(SCI_GOTOLINE, target);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace pugi { class xml_document; }
+
+// One element of an XML document, and the handle to the whole document: a fresh element is an
+// empty document whose root is the element itself. Never throws and reports no errors: a missing
+// file or a parse error leaves an empty root; a missing child is a null element whose reads give
+// empty values.
+class XmlElement
+{
+public:
+    XmlElement();
+    ~XmlElement();
+    XmlElement(const XmlElement &);
+    XmlElement &operator=(const XmlElement &);
+
+    // Parses the file; this element becomes its root. Bytes are read as UTF-8 (a BOM dropped),
+    // UTF-16 with a BOM, or Windows-1252 when they are not valid UTF-8, whatever the declaration
+    // says. Returns false (and leaves an empty root) when the file is missing or not XML.
+    bool LoadFile(const QString &path);
+    // The same from bytes in memory.
+    bool LoadXml(const QByteArray &bytes);
+
+    // A null element stands for a child that was not found.
+    bool isNull() const;
+
+    QString Tag() const;
+    void SetTag(const QString &tag);
+    // The element's own text (its text and CDATA children joined).
+    QString Content() const;
+    void SetContent(const QString &text);
+    int ChildCount() const;
+    XmlElement ChildAt(int i) const;
+    XmlElement FindChild(const QString &tag) const;
+    QString ChildContent(const QString &tag) const;
+    QString AttributeValue(const QString &name) const;
+    bool HasAttribute(const QString &name) const;
+    XmlElement AppendChild(const QString &tag, const QString &content = QString());
+    // Adds the attribute only when the element does not have it yet.
+    void AppendAttribute(const QString &name, const QString &value);
+    void SetAttribute(const QString &name, const QString &value);
+    void Detach();
+    // Writes the whole document (UTF-8, indented) atomically; false when the write failed.
+    bool SaveFile(const QString &path) const;
+    QByteArray ToBytes() const;
+
+private:
+    std::shared_ptr<pugi::xml_document> m_doc;
+    void *m_node = nullptr; // pugi::xml_node_struct*
+};
