@@ -3,6 +3,9 @@
 #include "AppFolder.h"
 #include "XmlElement.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace SessionSaving {
 
 QString AutosavePath() { return AppFolder(QStringLiteral("Sessions")) + QStringLiteral("Autosave.svs"); }
@@ -27,6 +30,7 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
     current.AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
     for (const Entry &e : others)
         root.AppendChild(tagOf(e), e.value);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     return root.SaveFile(path);
 }
 

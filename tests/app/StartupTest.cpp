@@ -97,7 +97,7 @@ TEST_F(StartupTest, GarbagePositionKeepsTheDesignedSizeAndTheLoadGoesOn)
     SaveSetting(AppName::T, "Settings", "MainWidth", "wide");
     SaveSetting(AppName::T, "Settings", "WindowState", "x");
     auto w = start("/tmp/a.txt");
-    EXPECT_EQ(w->width(), 900);
+    EXPECT_EQ(w->width(), 1000); // the design width
     EXPECT_EQ(opened, QStringList({"/tmp/a.txt"}));
     w->close();
 }

@@ -1,0 +1,390 @@
+#include "BackupFiles.h"
+#include "Documents.h"
+#include "EditControl.h"
+#include "RecentFiles.h"
+#include "ResStrings.h"
+#include "ScriptedPrompts.h"
+#include "SessionSaving.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestEnv.h"
+#include "XmlElement.h"
+#include "frmMain.h"
+#include "frmProgramming.h"
+#include "frmRecover.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetExecutableNameForSettings("scrivolant");
+        QFile::remove(SettingsFilePath(AppName::T));
+        frmMain::OpenFileHook = nullptr;
+        docsDir = TestEnv::appDir() + "docs/";
+        QDir().mkpath(docsDir);
+    }
+    void TearDown() override
+    {
+        if (w && !w->Ended()) {
+            // Leave without prompts: nothing is changed any more.
+            for (QWidget *c : w->ChildWindows())
+                if (auto *d = qobject_cast<frmProgramming *>(c))
+                    d->SetChanged(false);
+            w->close();
+        }
+    }
+    void start(const QString &commandLine = QString())
+    {
+        w.reset(Main(commandLine));
+        QApplication::processEvents();
+    }
+    QList<frmProgramming *> documents() const
+    {
+        QList<frmProgramming *> list;
+        for (QWidget *c : w->ChildWindows())
+            if (auto *d = qobject_cast<frmProgramming *>(c))
+                list << d;
+        return list;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    QString file(const QString &name, const QByteArray &bytes) { return TestEnv::writeFile(docsDir + name, bytes); }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> w;
+    QString docsDir;
+};
+}
+
+TEST_F(MainWindowTest, FirstStartOpensOneNewDocumentAndCountsOnAcrossCloses)
+{
+    start();
+    ASSERT_EQ(documents().size(), 1);
+    frmProgramming *first = documents().first();
+    EXPECT_EQ(first->Caption(), ResString(260) + "1");
+    EXPECT_TRUE(w->DocumentCommandsOn());
+    w->docs().LoadNewDoc();
+    ASSERT_EQ(documents().size(), 2);
+    w->CloseAll();
+    settle();
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_FALSE(w->DocumentCommandsOn());
+    EXPECT_FALSE(w->menuNamed("mnuEdit")->menuAction()->isVisible());
+    EXPECT_FALSE(w->tabs()->isVisible());
+    EXPECT_EQ(w->docs().LoadNewDoc()->Caption(), ResString(260) + "3");
+    EXPECT_TRUE(w->menuNamed("mnuEdit")->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, ChangedMarkerInTheCaption)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    const QString base = doc->Caption();
+    doc->SetChanged(true);
+    doc->SetChanged(true);
+    EXPECT_EQ(doc->Caption(), base + "*");
+    doc->SetChanged(false);
+    doc->SetChanged(false);
+    EXPECT_EQ(doc->Caption(), base);
+    QTest::keyClicks(doc->txtText, "x");
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(w->tabs()->tabText(0), base + "*");
+}
+
+TEST_F(MainWindowTest, OpeningRecordsTheFileAndFailuresSayWhy)
+{
+    start();
+    const QString a = file("a.txt", "hello\n");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    EXPECT_EQ(doc->Caption(), "a.txt");
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(doc->txtText->Text(), "hello\n");
+    EXPECT_EQ(RecentFiles::List().first(), a);
+    EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
+    EXPECT_EQ(w->actionNamed("mnuRecent1")->text(), RecentFiles::MenuCaption(1, a));
+
+    const QString missing = docsDir + "missing.txt";
+    prompts.messages.clear();
+    frmProgramming *empty = w->docs().OpenNewFile(missing);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(missing));
+    EXPECT_TRUE(empty->CurFilename().isEmpty());
+    EXPECT_TRUE(empty->Caption().startsWith(ResString(260)));
+    EXPECT_EQ(RecentFiles::List().first(), a);
+
+    const QString ro = file("ro.txt", "r");
+    QFile::setPermissions(ro, QFile::ReadOwner | QFile::ReadUser);
+    if (!QFileInfo(ro).isWritable()) // root may write anything
+        EXPECT_EQ(w->docs().OpenNewFile(ro)->Caption(), "ro.txt" + ResString(259));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheFileKeepsItsFormAndMakesNumberedBackups)
+{
+    start();
+    const QString a = file("crlf.txt", "one\r\ntwo\r\n");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    SaveSetting(AppName::T, "Save", "CreateBackupFiles", "1");
+    doc->txtText->SetText("one\r\ntwo\r\nthree\r\n");
+    EXPECT_TRUE(doc->Changed());
+    ASSERT_TRUE(doc->Save());
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(doc->Caption(), "crlf.txt");
+    EXPECT_EQ(TestEnv::readFile(a), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(TestEnv::readFile(a + ".BAK1"), "one\r\ntwo\r\nthree\r\n");
+    ASSERT_TRUE(doc->Save()); // an unchanged document is written again, with a new backup
+    EXPECT_TRUE(QFile::exists(a + ".BAK2"));
+}
+
+TEST_F(MainWindowTest, SaveAsSuggestsCaptionAndExtensionAndCancelChangesNothing)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("text");
+    prompts.saveAnswers = {""};
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_TRUE(doc->CurFilename().isEmpty());
+
+    const QString target = docsDir + "saved.txt";
+    prompts.saveAnswers = {target};
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(doc->CurFilename(), target);
+    EXPECT_EQ(doc->Caption(), "saved.txt");
+    EXPECT_EQ(TestEnv::readFile(target), "text");
+    EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
+}
+
+TEST_F(MainWindowTest, FailedWriteKeepsTheDocumentChangedAndSaysWhy)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("precious");
+    prompts.saveAnswers = {docsDir + "no/such/folder/x.txt"};
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_TRUE(doc->CurFilename().isEmpty());
+    EXPECT_FALSE(prompts.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosePromptCancelKeepsSaveCancelledKeepsDontSaveCloses)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("unsaved");
+
+    prompts.choiceAnswers = {2}; // cancel
+    w->CloseActive();
+    settle();
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_TRUE(doc->Caption().endsWith("*"));
+    EXPECT_EQ(prompts.messages.last().title, "Scrivolant");
+    EXPECT_TRUE(prompts.messages.last().text.contains(ResString(260) + "1"));
+
+    // Save, then cancel the save dialog: the text must not be lost.
+    prompts.choiceAnswers = {0};
+    prompts.saveAnswers = {""};
+    w->CloseActive();
+    settle();
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(doc->txtText->Text(), "unsaved");
+
+    prompts.choiceAnswers = {1}; // do not save
+    w->CloseActive();
+    settle();
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveAllAsksForEachNeverSavedDocumentWithItActive)
+{
+    start();
+    frmProgramming *first = documents().first();
+    frmProgramming *second = w->docs().LoadNewDoc();
+    first->txtText->SetText("1");
+    second->txtText->SetText("2");
+    prompts.saveAnswers = {docsDir + "one.txt", docsDir + "two.txt"};
+    w->SaveAll();
+    EXPECT_EQ(TestEnv::readFile(docsDir + "one.txt"), "1");
+    EXPECT_EQ(TestEnv::readFile(docsDir + "two.txt"), "2");
+    EXPECT_TRUE(prompts.saveAnswers.isEmpty());
+}
+
+TEST_F(MainWindowTest, SessionIsWrittenAtCloseActiveFirstAndRestored)
+{
+    start();
+    const QString a = file("a.txt", "a"), b = file("b.txt", "b");
+    w->CloseAll();
+    settle();
+    w->docs().OpenNewFile(a);
+    frmProgramming *docB = w->docs().OpenNewFile(b);
+    w->docs().LoadNewDoc();
+    w->ActivateChild(docB);
+    settle();
+    w->close();
+    settle();
+    XmlElement root;
+    ASSERT_TRUE(root.LoadFile(SessionSaving::AutosavePath()));
+    EXPECT_EQ(root.Tag(), "session");
+    ASSERT_EQ(root.ChildCount(), 3);
+    EXPECT_EQ(root.ChildAt(0).Content(), b);
+    EXPECT_EQ(root.ChildAt(0).AttributeValue("current"), "true");
+    EXPECT_EQ(root.ChildAt(1).Content(), a);
+    EXPECT_EQ(root.ChildAt(2).Content(), "");
+    EXPECT_FALSE(root.ChildAt(1).HasAttribute("current"));
+
+    SaveSetting(AppName::E, "StartupActions", "RestorePrevSession", "1");
+    SaveSetting(AppName::E, "StartupActions", "LoadNewDocument", "0");
+    start();
+    QStringList names;
+    for (frmProgramming *d : documents())
+        names << d->CurFilename();
+    EXPECT_EQ(names, QStringList({b, a}));
+    EXPECT_EQ(w->ActiveDocument()->CurFilename(), a);
+
+    // Closing with no window open leaves the session as it was.
+    w->CloseAll();
+    settle();
+    w->close();
+    XmlElement again;
+    again.LoadFile(SessionSaving::AutosavePath());
+    EXPECT_EQ(again.ChildCount(), 3);
+}
+
+TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
+{
+    start();
+    frmProgramming *saved = w->docs().OpenNewFile(file("Report.txt", "old"));
+    frmProgramming *unchanged = w->docs().LoadNewDoc();
+    saved->txtText->SetText("new text");
+    saved->AutosaveDocument();
+    unchanged->AutosaveDocument();
+    EXPECT_EQ(BackupFiles::RecoveryEntries(), QStringList({"Report.txt"}));
+    // The program dies here: the recovery file stays.
+    w.release();
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lstRecoverableFiles->count(), 1);
+        dialog->cmdRecover->click();
+        EXPECT_EQ(dialog->pbProgress->maximum(), 10);
+        EXPECT_EQ(dialog->pbProgress->value(), 10);
+        EXPECT_EQ(dialog->cmdRecover->text(), "Fertig stellen");
+        dialog->cmdRecover->click();
+    });
+    start("/nonexistent/command-line-file.txt");
+    QList<frmProgramming *> docs = documents();
+    ASSERT_GE(docs.size(), 1);
+    EXPECT_EQ(docs[0]->Caption(), "Report.txt*");
+    EXPECT_EQ(docs[0]->txtText->Text(), "new text");
+    EXPECT_TRUE(docs[0]->CurFilename().endsWith("docs/Report.txt"));
+    // No new document was created; the command-line file was tried after the dialog.
+    EXPECT_EQ(docs.size(), 2);
+    docs[0]->SetChanged(false);
+    w->close();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}
+
+TEST_F(MainWindowTest, LanguageMenuBoxAndHiddenCharacters)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    const QStringList names = LoadLanguageMenu();
+    ASSERT_GT(names.size(), 1);
+    const QString html = names.contains("HTML") ? "HTML" : names[1];
+    w->ChooseLanguage(html);
+    EXPECT_EQ(doc->Language(), html);
+    w->ChooseLanguage(ResString(831));
+    EXPECT_EQ(doc->Language(), "");
+
+    w->actionNamed("mnuShowHiddenChars")->trigger();
+    EXPECT_TRUE(doc->txtText->HiddenCharsShown());
+    frmProgramming *later = w->docs().LoadNewDoc();
+    EXPECT_TRUE(later->txtText->HiddenCharsShown());
+    w->actionNamed("mnuShowHiddenChars")->trigger();
+    EXPECT_FALSE(doc->txtText->HiddenCharsShown());
+    EXPECT_FALSE(later->txtText->HiddenCharsShown());
+}
+
+TEST_F(MainWindowTest, TypingGreaterThanClosesHtmlTags)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->SetLanguage("HTML");
+    doc->txtText->setFocus();
+    QTest::keyClicks(doc->txtText, "<p class=\"x\">");
+    EXPECT_EQ(doc->txtText->Text(), "<p class=\"x\"></p>");
+    QTest::keyClicks(doc->txtText, "a<br/>");
+    EXPECT_EQ(doc->txtText->Text(), "<p class=\"x\">a<br/></p>");
+    doc->SetLanguage("html");
+    doc->txtText->SetText("");
+    QTest::keyClicks(doc->txtText, "<b>");
+    EXPECT_EQ(doc->txtText->Text(), "<b>");
+}
+
+TEST_F(MainWindowTest, ZoomStepsAndCursorMarker)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetFontSize(7);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 5);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 5);
+    doc->txtText->SetFontSize(6);
+    doc->Zoom(true);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 4);
+    doc->Zoom(false);
+    EXPECT_EQ(doc->txtText->FontSize(), 6);
+
+    doc->txtText->SetText("<html>\n<body>{|}</body>\n</html>");
+    doc->SetCursor("{|}");
+    EXPECT_EQ(doc->txtText->Text(), "<html>\n<body></body>\n</html>");
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{1, 6, 1, 6}));
+    QString big;
+    for (int i = 0; i < 1002; ++i)
+        big += "line{|}\n";
+    big.chop(1);
+    doc->txtText->SetText(big);
+    doc->SetCursor("{|}");
+    EXPECT_EQ(doc->txtText->Text(), big);
+}
+
+TEST_F(MainWindowTest, TabsFollowTheWindowsAndRightClickCloses)
+{
+    start();
+    w->docs().LoadNewDoc();
+    settle();
+    ASSERT_EQ(w->tabs()->count(), 2);
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->ActiveDocument(), documents().first());
+    const QPoint centre = w->tabs()->tabRect(1).center();
+    QTest::mouseClick(w->tabs(), Qt::RightButton, {}, centre);
+    settle();
+    EXPECT_EQ(w->tabs()->count(), 1);
+    EXPECT_EQ(documents().size(), 1);
+}
