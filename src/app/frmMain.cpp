@@ -14,6 +14,7 @@
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
+#include "frmTooltip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +155,14 @@ void frmMain::buildStatusBar()
     });
 
     m_clock = new QTimer(this);
-    auto tick = [this] { m_panels[5]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); };
+    // Qt tells no Caps Lock state on every platform: that indicator stays greyed. The insert
+    // indicator follows the active document's overwrite mode.
+    m_panels[3]->setEnabled(false);
+    auto tick = [this] {
+        m_panels[5]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        const frmProgramming *doc = ActiveDocument();
+        m_panels[4]->setEnabled(!doc || !doc->txtText->overwriteMode());
+    };
     connect(m_clock, &QTimer::timeout, this, tick);
     tick();
     m_clock->start(1000);
@@ -163,6 +171,21 @@ void frmMain::buildStatusBar()
 QString frmMain::StatusPanelText(int panel) const
 {
     return panel >= 1 && panel <= 6 ? m_panels[panel - 1]->text() : QString();
+}
+
+void frmMain::ShowTip(const QString &headline, const QString &text, int helpId)
+{
+    if (!m_tip)
+        m_tip = new frmTooltip(this);
+    m_tip->ShowTip(headline, text, helpId);
+    // Just above the status bar, 2000 twips from the screen's left edge.
+    QTimer::singleShot(1, this, [this] {
+        const double tpp = twipsPerPixel();
+        const QRect screenRect = screen() ? screen()->availableGeometry() : QRect();
+        const int top = mapToGlobal(QPoint(0, statusBar()->geometry().top())).y() - m_tip->height()
+                        - int(60 / tpp) + int(540 / tpp);
+        m_tip->move(screenRect.left() + int(2000 / tpp), std::min(top, screenRect.bottom() - m_tip->height()));
+    });
 }
 
 void frmMain::SetStatusPanel(int panel, const QString &text)
@@ -233,6 +256,8 @@ void frmMain::Load()
         GetSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("0")));
     SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QString::number(starts + 1));
 
+    // The recovery folder belongs to the installation; a start without it must not stop here.
+    QDir().mkpath(BackupFiles::RecoveryFolder());
     if (BackupFiles::HasRecoveryFiles()) {
         frmRecover dialog(this, m_docs);
         dialog.exec();
@@ -339,6 +364,12 @@ void frmMain::RefreshTabs()
     }
     m_tabs->setVisible(!children.isEmpty());
     m_refreshingTabs = false;
+    // While the active child fills the frame, the title names it, as task bars expect.
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    if (active && sub && sub->isMaximized())
+        setWindowTitle(QStringLiteral("Scrivolant - [%1]").arg(active->windowTitle()));
+    else
+        setWindowTitle(QStringLiteral("Scrivolant"));
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow *window)
@@ -404,13 +435,21 @@ void frmMain::dragEnterEvent(QDragEnterEvent *event)
 
 void frmMain::dropEvent(QDropEvent *event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    if (OpenDropped(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool frmMain::OpenDropped(const QMimeData *data)
+{
+    // Only the first dropped file opens; a folder opens nothing.
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
     if (urls.isEmpty() || !urls.first().isLocalFile())
-        return;
+        return false;
     const QString path = urls.first().toLocalFile();
-    if (!QFileInfo(path).isDir())
-        m_docs->OpenNewFile(path);
-    event->acceptProposedAction();
+    if (QFileInfo(path).isDir())
+        return false;
+    m_docs->OpenNewFile(path);
+    return true;
 }
 
 void frmMain::RecoverLastSession()

@@ -69,10 +69,15 @@ public:
     void CloseActive();
     void CloseAll();
     void RecoverLastSession();
+    // Opens the first file of dropped data; true when it was a file.
+    bool OpenDropped(const class QMimeData *data);
     void ToggleHiddenChars();
     void ChooseLanguage(const QString &caption);
     void SetDocumentCommands(bool on);
     void SetMenuRecentFiles();
+    // The tip box with a headline, a text and an optional help topic, for ten seconds.
+    void ShowTip(const QString &headline, const QString &text, int helpId = 0);
+    class frmTooltip *TipBox() const { return m_tip; }
     // Opens each file as a document, in order; a failure on one name does not stop the others.
     void OpenFiles(const QStringList &names);
 
@@ -118,6 +123,7 @@ private:
     QList<QAction *> m_recent;
     QList<QAction *> m_docOnlyActions;
     QPointer<frmProgramming> m_activeDoc;
+    class frmTooltip *m_tip = nullptr;
     QString m_lastFolder;
     bool m_loaded = false;
     bool m_ended = false;

@@ -12,6 +12,7 @@
 #include "frmMain.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
+#include "frmTooltip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -387,4 +388,70 @@ TEST_F(MainWindowTest, TabsFollowTheWindowsAndRightClickCloses)
     settle();
     EXPECT_EQ(w->tabs()->count(), 1);
     EXPECT_EQ(documents().size(), 1);
+}
+
+TEST_F(MainWindowTest, OddFilesOpenOrSayWhy)
+{
+    start();
+    // A 0-byte file and a binary file open as text; NUL bytes survive a save unchanged.
+    EXPECT_EQ(w->docs().OpenNewFile(file("empty.txt", ""))->txtText->Text(), "");
+    const QByteArray binary("\x7f" "ELF\x00\x01\x02\xff\xfe\x00zz", 12);
+    frmProgramming *bin = w->docs().OpenNewFile(file("prog.bin", binary));
+    EXPECT_EQ(bin->Caption(), "prog.bin");
+    ASSERT_TRUE(bin->Save());
+    EXPECT_EQ(TestEnv::readFile(docsDir + "prog.bin"), binary);
+
+    prompts.messages.clear();
+    frmProgramming *folder = w->docs().OpenNewFile(docsDir);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(folder->CurFilename().isEmpty());
+}
+
+TEST_F(MainWindowTest, SavingOntoAFolderOrIntoAVanishedFolderKeepsEverything)
+{
+    start();
+    const QString a = file("keep/a.txt", "old");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    doc->txtText->SetText("new");
+    QDir(docsDir + "keep").removeRecursively();
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_EQ(prompts.messages.size(), 1);
+
+    QDir().mkpath(docsDir + "adir");
+    prompts.saveAnswers = {docsDir + "adir"};
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_TRUE(QFileInfo(docsDir + "adir").isDir());
+}
+
+TEST_F(MainWindowTest, DroppingFilesOpensOnlyTheFirst)
+{
+    start();
+    const int before = int(documents().size());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("d1.txt", "1")), QUrl::fromLocalFile(file("d2.txt", "2"))});
+    EXPECT_TRUE(w->OpenDropped(&data));
+    ASSERT_EQ(documents().size(), before + 1);
+    EXPECT_EQ(documents().last()->Caption(), "d1.txt");
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(docsDir)});
+    EXPECT_FALSE(w->OpenDropped(&folder));
+}
+
+TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
+{
+    start();
+    frmProgramming *doc = w->docs().OpenNewFile(file("Report.txt", "r"));
+    settle();
+    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt]");
+    doc->SetChanged(true);
+    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt*]");
+    w->ShowTip("Headline", "Some text", 48);
+    ASSERT_NE(w->TipBox(), nullptr);
+    EXPECT_TRUE(w->TipBox()->isVisible());
+    EXPECT_EQ(w->TipBox()->HelpId(), 48);
 }

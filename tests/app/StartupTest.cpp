@@ -67,7 +67,7 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
 {
     {
         auto w = start();
-        EXPECT_EQ(w->windowTitle(), "Scrivolant");
+        EXPECT_TRUE(w->windowTitle().startsWith("Scrivolant"));
         EXPECT_EQ(w->objectName(), "frmMain");
         EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "1");
         EXPECT_EQ(setting("Settings", "MainLeft"), "<absent>");

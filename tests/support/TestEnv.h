@@ -19,3 +19,7 @@ QByteArray readFile(const QString &path);
 // Sets up the folders; called once by the test main before anything else.
 void setUp();
 }
+
+#include <ostream>
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
