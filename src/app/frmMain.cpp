@@ -496,24 +496,24 @@ bool frmMain::closeChildren()
 void frmMain::storeSettings()
 {
     const double tpp = twipsPerPixel();
+    QList<std::pair<QString, QString>> window;
     if (!isMinimized()) {
         const QRect g = isMaximized() ? normalGeometry() : QRect(pos(), size());
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainHeight"), SettingForm::DecimalText(g.height() * tpp));
+        window = {{QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp)},
+                  {QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp)},
+                  {QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp)},
+                  {QStringLiteral("MainHeight"), SettingForm::DecimalText(g.height() * tpp)}};
     }
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    SaveSetting(AppName::T, kSettings, QStringLiteral("WindowState"), QString::number(state));
-
-    const QString print = QStringLiteral("Druckeinstellungen");
-    SaveSetting(AppName::T, print, QStringLiteral("PrQuality"), QString::number(Vars::PrQuality));
-    SaveSetting(AppName::T, print, QStringLiteral("PrScale1"), QString::number(Vars::PrScale1));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops1"), QString::number(Vars::PrStops1));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops2"), QString::number(Vars::PrStops2));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops3"), QString::number(Vars::PrStops3));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops4"), QString::number(Vars::PrStops4));
-    SaveSetting(AppName::T, print, QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation));
+    window.append({QStringLiteral("WindowState"), QString::number(isMinimized() ? 1 : isMaximized() ? 2 : 0)});
+    SaveSettings(AppName::T, kSettings, window);
+    SaveSettings(AppName::T, QStringLiteral("Druckeinstellungen"),
+                 {{QStringLiteral("PrQuality"), QString::number(Vars::PrQuality)},
+                  {QStringLiteral("PrScale1"), QString::number(Vars::PrScale1)},
+                  {QStringLiteral("PrStops1"), QString::number(Vars::PrStops1)},
+                  {QStringLiteral("PrStops2"), QString::number(Vars::PrStops2)},
+                  {QStringLiteral("PrStops3"), QString::number(Vars::PrStops3)},
+                  {QStringLiteral("PrStops4"), QString::number(Vars::PrStops4)},
+                  {QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation)}});
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

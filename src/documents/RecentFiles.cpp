@@ -28,8 +28,10 @@ void AddToRecentList(const QString &path)
             break;
         }
     }
+    QList<std::pair<QString, QString>> values;
     for (int i = 0; i < kPlaces; ++i)
-        SaveSetting(AppName::F, kSection, QString::number(i + 1), places[i]);
+        values.append({QString::number(i + 1), places[i]});
+    SaveSettings(AppName::F, kSection, values);
 }
 
 QString DisplayText(const QString &path)
