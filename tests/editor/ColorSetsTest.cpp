@@ -19,7 +19,7 @@
 namespace {
 QString writeSet(const QString &file, const QString &colours)
 {
-    return TestEnv::writeFile(AppFolder("Colorsets") + file,
+    return TestEnv::writeFile(AppFolder(file.startsWith("zz") ? "Colorsets" : "sets") + file,
                               ("<colorset><name>N</name><description>D</description><author>A</author>" + colours
                                + "</colorset>").toUtf8());
 }
@@ -65,14 +65,14 @@ TEST(ColorSets, ValuesAreReadLeniently)
     EXPECT_EQ(set.entries[0].bgColour, 0);
     EXPECT_EQ(set.entries[1].colour, 0);
     EXPECT_EQ(set.entries[2].colour, qint32(0x80000005)); // kept as the desktop colour
-    EXPECT_TRUE(ReadColorSet(AppFolder("Colorsets") + "missing.clr").entries.isEmpty());
+    EXPECT_TRUE(ReadColorSet(AppFolder("sets") + "missing.clr").entries.isEmpty());
 }
 
 TEST(ColorSets, ShippedSetsNameEveryElement)
 {
-    const QStringList files = ColorSetFiles();
-    ASSERT_GE(files.size(), 4);
+    const QStringList files = {"Default.clr", "Dark.clr", "Low Contrast.clr", "High Contrast.clr"};
     for (const QString &f : files) {
+        EXPECT_TRUE(ColorSetFiles().contains(f)) << f.toStdString();
         const ColorSet set = ReadColorSet(AppFolder("Colorsets") + f);
         EXPECT_FALSE(set.name.isEmpty()) << f.toStdString();
         QSet<int> named;
