@@ -640,12 +640,7 @@ void EditControl::SetHighlightedLine(int line)
 void EditControl::SetMarginImages(const QList<QImage> &images)
 {
     m_marginImages = images.mid(0, kMaxImages);
-    for (int i = 0; i < m_marginImages.size(); ++i) {
-        const QImage img = m_marginImages[i].convertToFormat(QImage::Format_RGBA8888);
-        SendScintilla(SCI_RGBAIMAGESETWIDTH, img.width());
-        SendScintilla(SCI_RGBAIMAGESETHEIGHT, img.height());
-        SendScintilla(SCI_MARKERDEFINERGBAIMAGE, kFirstImageMarker + i, reinterpret_cast<const char *>(img.constBits()));
-    }
+    for (int i = 0; i < m_marginImages.size(); ++i) markerDefine(m_marginImages[i], kFirstImageMarker + i);
 }
 
 void EditControl::SetMarginImage(int line, int index)
@@ -723,45 +718,58 @@ void EditControl::onScrollbarMoved(int value)
     QToolTip::showText(QCursor::pos(), tr("Line %1").arg(line + 1), this);
 }
 
+void EditControl::normalizeWordBefore(long wordEnd)
+{
+    // The word that ends at wordEnd takes its listed spelling (outside comments and strings).
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, wordEnd));
+    const long ls = lineStart(line);
+    const QByteArray text = range(ls, wordEnd);
+    qsizetype k = text.size();
+    while (k > 0 && m_lexer->isWordChar(static_cast<unsigned char>(text[k - 1]))) --k;
+    const long wordStart = ls + long(k);
+    if (wordStart >= wordEnd) return;
+    const QByteArray word = text.mid(k);
+    const QByteArray spelling = m_lexer->listedSpelling(std::string_view(word.constData(), size_t(word.size())));
+    if (spelling.isEmpty() || spelling == word || spelling.size() != word.size()) return;
+    // Style the line first: the view styles lazily and may not have reached it yet.
+    SendScintilla(SCI_COLOURISE, ls, wordEnd);
+    const int style = int(SendScintilla(SCI_GETSTYLEAT, wordStart));
+    if (style == TokenStyle::Comment || style == TokenStyle::String) return;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    replaceRange(wordStart, wordEnd, spelling);
+    SendScintilla(SCI_GOTOPOS, caret);
+}
+
+int EditControl::indentStep()
+{
+    const int indent = int(SendScintilla(SCI_GETINDENT));
+    return indent > 0 ? indent : m_tabSize;
+}
+
 void EditControl::onCharAdded(int ch)
 {
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
     const bool newline = ch == '\n' || (ch == '\r' && m_lineEnding == LineEnding::Cr);
+    const bool normalize = m_lexer && m_normalizeCase && !m_lexer->isCaseSensitive();
     if (newline) {
-        if (m_autoIndent == 0 || line == 0) return;
+        if (line == 0) return;
+        if (normalize) normalizeWordBefore(lineEndPos(line - 1));
+        if (m_autoIndent == 0) return;
         int indent = int(SendScintilla(SCI_GETLINEINDENTATION, line - 1));
         if (m_autoIndent == 1 && m_lexer) {
             bool closer = false;
             const QByteArray prev = range(lineStart(line - 1), lineEndPos(line - 1));
             if (m_lexer->scopeBalance(std::string_view(prev.constData(), size_t(prev.size())), &closer) > 0)
-                indent += int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
+                indent += indentStep();
         }
         SendScintilla(SCI_SETLINEINDENTATION, line, long(indent));
         SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, line));
         return;
     }
     if (!m_lexer) return;
-    if (m_normalizeCase && !m_lexer->isCaseSensitive() && ch < 0x80 && !m_lexer->isWordChar(static_cast<unsigned char>(ch))) {
-        // The word before the typed character takes its listed spelling.
-        const long wordEnd = SendScintilla(SCI_POSITIONBEFORE, pos);
-        long wordStart = wordEnd;
-        const long ls = lineStart(line);
-        const QByteArray text = range(ls, wordEnd);
-        long k = text.size();
-        while (k > 0 && m_lexer->isWordChar(static_cast<unsigned char>(text[k - 1]))) --k;
-        wordStart = ls + k;
-        if (wordStart < wordEnd) {
-            const int style = int(SendScintilla(SCI_GETSTYLEAT, wordStart));
-            const QByteArray word = text.mid(k);
-            const QByteArray spelling = m_lexer->listedSpelling(std::string_view(word.constData(), size_t(word.size())));
-            if (style != TokenStyle::Comment && style != TokenStyle::String && !spelling.isEmpty() && spelling != word
-                && spelling.size() == word.size()) {
-                replaceRange(wordStart, wordEnd, spelling);
-                SendScintilla(SCI_GOTOPOS, pos);
-            }
-        }
-    }
+    if (normalize && ch < 0x80 && !m_lexer->isWordChar(static_cast<unsigned char>(ch)))
+        normalizeWordBefore(SendScintilla(SCI_POSITIONBEFORE, pos));
     if (m_autoIndent == 1 && line > 0) {
         // A line that is just a scope closer moves back one level.
         const QByteArray cur = range(lineStart(line), lineEndPos(line)).trimmed();
@@ -771,13 +779,12 @@ void EditControl::onCharAdded(int ch)
             while (prevLine > 0 && range(lineStart(prevLine), lineEndPos(prevLine)).trimmed().isEmpty()) --prevLine;
             const QByteArray prev = range(lineStart(prevLine), lineEndPos(prevLine));
             bool pc = false;
-            const int step = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
             int target = int(SendScintilla(SCI_GETLINEINDENTATION, prevLine));
-            if (m_lexer->scopeBalance(std::string_view(prev.constData(), size_t(prev.size())), &pc) <= 0) target -= step;
+            if (m_lexer->scopeBalance(std::string_view(prev.constData(), size_t(prev.size())), &pc) <= 0) target -= indentStep();
             target = qMax(0, target);
             const int curIndent = int(SendScintilla(SCI_GETLINEINDENTATION, line));
             if (curIndent > target) {
-                const long fromEnd = lineEndPos(line) - pos;
+                const long fromEnd = lineEndPos(line) - SendScintilla(SCI_GETCURRENTPOS);
                 SendScintilla(SCI_SETLINEINDENTATION, line, long(target));
                 SendScintilla(SCI_GOTOPOS, lineEndPos(line) - fromEnd);
             }
@@ -848,9 +855,10 @@ void EditControl::showCodeList()
         items += m_codeList.ItemText(i).toUtf8().replace('\n', ' ');
     }
     SendScintilla(SCI_USERLISTSHOW, kUserListId, items.constData());
+    // The list opens on its first entry; line-down moves the list's selection while it is open.
     const int sel = m_codeList.SelectedIndex;
-    if (sel >= 0 && sel < m_codeList.ItemCount())
-        SendScintilla(SCI_AUTOCSELECT, 0UL, m_codeList.ItemText(sel).toUtf8().constData());
+    if (sel > 0 && sel < m_codeList.ItemCount())
+        for (int i = 0; i < sel; ++i) SendScintilla(SCI_LINEDOWN);
 }
 
 void EditControl::onUserListSelection(const char *text, int id)

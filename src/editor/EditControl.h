@@ -177,6 +177,8 @@ protected:
 private:
     void onStyleNeeded(int position);
     void onCharAdded(int ch);
+    void normalizeWordBefore(long wordEnd);
+    int indentStep();
     void onUpdateUi(int updated);
     void onUserListSelection(const char *text, int id);
     void onListSelectionChange(const char *text, int id, int position);

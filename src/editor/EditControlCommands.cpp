@@ -37,7 +37,7 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 127: indentLines(-1); break;
     case 130: convertTabs(false); break;
     case 136: selectWholeLineText(); break;
-    case 137: SendScintilla(SCI_SELECTALL); break;
+    case 137: SendScintilla(SCI_SETSEL, 0L, docLength()); break;
     case 140: SendScintilla(SCI_PASTE); break;
     case 144: SendScintilla(SCI_PAGEUP); break;
     case 146: SendScintilla(SCI_PAGEDOWN); break;
@@ -138,7 +138,7 @@ void EditControl::indentLines(int delta)
     for (int line = first; line <= last; ++line) {
         const int indent = int(SendScintilla(SCI_GETLINEINDENTATION, line));
         if (delta > 0 && lineStart(line) == lineEndPos(line) && whole) continue; // blank lines stay blank
-        int target = delta > 0 ? (indent / step + 1) * step : qMax(0, ((indent + step - 1) / step - 1) * step);
+        const int target = qMax(0, indent + delta * step);
         SendScintilla(SCI_SETLINEINDENTATION, line, long(target));
     }
     SendScintilla(SCI_ENDUNDOACTION);

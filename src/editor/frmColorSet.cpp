@@ -73,12 +73,16 @@ frmColorSet::frmColorSet(EditorColors *working, QWidget *parent) : QDialog(paren
     CodeSense1->SetText(PreviewText());
     CodeSense1->SetLanguage(QStringLiteral("C#"));
     // The preview is a sample: any edit puts a sample back.
-    connect(CodeSense1, &EditControl::Change, this, [this] {
-        if (m_restoring) return;
-        m_restoring = true;
-        CodeSense1->SetText(EditedPreviewText());
-        m_restoring = false;
-    });
+    // (Queued: the control must not be changed from inside its own change notification.)
+    connect(
+        CodeSense1, &EditControl::Change, this,
+        [this] {
+            if (m_restoring) return;
+            m_restoring = true;
+            CodeSense1->SetText(EditedPreviewText());
+            m_restoring = false;
+        },
+        Qt::QueuedConnection);
     connect(File1, &QListWidget::currentRowChanged, this, &frmColorSet::chooseFile);
     connect(Command1, &QPushButton::clicked, this, &frmColorSet::accept);
     connect(Command2, &QPushButton::clicked, this, &frmColorSet::reject);

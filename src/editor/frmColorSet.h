@@ -27,9 +27,11 @@ public:
     EditControl *CodeSense1;
     QPushButton *Command1, *Command2, *Command3;
 
+    // OK.
+    void accept() override;
+
 private:
     void chooseFile();
-    void accept() override;
     QString chosenPath() const;
     EditorColors *m_working;
     bool m_restoring = false;

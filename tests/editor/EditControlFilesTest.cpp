@@ -1,0 +1,126 @@
+#include "Print.h"
+#include "EditControl.h"
+#include "Prompts.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+// Answers every message box with OK and remembers the texts.
+struct RecordingPrompts : Prompts {
+    QStringList messages;
+    int message(QWidget *, const QString &text, int, const QString &) override { messages << text; return MsgResult::Ok; }
+    int choice(QWidget *, const QString &, const QString &, const QStringList &, int) override { return -1; }
+    QString input(QWidget *, const QString &, const QString &, const QString &, bool *ok) override { *ok = false; return {}; }
+    QStringList openFiles(QWidget *, const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+};
+QString tempPath(const QString &name)
+{
+    QDir().mkpath(TestEnv::appDir() + "out");
+    return TestEnv::appDir() + "out/" + name;
+}
+}
+
+// Every file of the corpus saves byte for byte as it was opened.
+TEST(EditControlFiles, CorpusRoundTripsThroughTheControl)
+{
+    const QDir dir(TestEnv::fixture("editor/roundtrip"));
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        EditControl c;
+        QSignalSpy changes(&c, &EditControl::Change);
+        ASSERT_TRUE(c.OpenFile(dir.filePath(name))) << name.toStdString();
+        EXPECT_EQ(changes.count(), 0) << name.toStdString();
+        const QString out = tempPath(name);
+        ASSERT_TRUE(c.SaveToFile(out)) << name.toStdString();
+        EXPECT_EQ(TestEnv::readFile(out), TestEnv::readFile(dir.filePath(name))) << name.toStdString();
+    }
+}
+
+TEST(EditControlFiles, DetectsEncodingAndLineEnds)
+{
+    struct Case { const char *file; TextEncoding enc; LineEnding eol; QString firstLine; };
+    const Case cases[] = {
+        {"utf8-bom-crlf.txt", TextEncoding::Utf8Bom, LineEnding::CrLf, "Grüße"},
+        {"utf16le-bom.txt", TextEncoding::Utf16LE, LineEnding::CrLf, "Hello Wörld 😀"},
+        {"cp1252-high.txt", TextEncoding::Cp1252, LineEnding::CrLf, QString()},
+        {"cr-only.txt", TextEncoding::Utf8, LineEnding::Cr, "one"},
+        {"mixed-eol.txt", TextEncoding::Utf8, LineEnding::CrLf, "crlf"},
+        {"empty.txt", TextEncoding::Utf8, LineEnding::Lf, ""},
+    };
+    for (const Case &k : cases) {
+        EditControl c;
+        ASSERT_TRUE(c.OpenFile(TestEnv::fixture(QString("editor/roundtrip/") + k.file)));
+        EXPECT_EQ(int(c.Encoding()), int(k.enc)) << k.file;
+        EXPECT_EQ(int(c.LineEnd()), int(k.eol)) << k.file;
+        if (!k.firstLine.isNull()) EXPECT_EQ(c.GetLine(0), k.firstLine) << k.file;
+    }
+    EditControl c;
+    ASSERT_TRUE(c.OpenFile(TestEnv::fixture("editor/roundtrip/cp1252-high.txt")));
+    EXPECT_TRUE(c.GetLine(0).startsWith(QString::fromUtf8("€")));
+    EXPECT_EQ(c.LineCount(), 3);
+}
+
+// Large files stream in chunks: a multi-byte character across a chunk border stays UTF-8, and a
+// bad byte far into the file turns the whole file into Windows-1252; both save unchanged.
+TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
+{
+    QByteArray utf8((4 << 20) - 1, 'a');
+    utf8 += "\xE2\x82\xAC" + QByteArray(1000, 'b') + "\n";
+    QByteArray cp = utf8;
+    cp += "caf\xE9\n";
+    for (const QByteArray &bytes : {utf8, cp}) {
+        const QString in = TestEnv::writeFile(tempPath("big-in.txt"), bytes);
+        EditControl c;
+        ASSERT_TRUE(c.OpenFile(in));
+        EXPECT_EQ(int(c.Encoding()), int(bytes == utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1252));
+        EXPECT_EQ(c.GetLine(0).mid((4 << 20) - 2, 3), bytes == utf8 ? QString::fromUtf8("a€b") : QString::fromUtf8("aâ‚"));
+        ASSERT_TRUE(c.SaveToFile(tempPath("big-out.txt")));
+        EXPECT_EQ(TestEnv::readFile(tempPath("big-out.txt")), bytes);
+    }
+}
+
+TEST(EditControlFiles, CharacterOutsideTheEncodingFallsBackToUtf8WithANotice)
+{
+    RecordingPrompts prompts;
+    Prompts::setInstance(&prompts);
+    {
+        EditControl c;
+        ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("w.txt"), "caf\xE9\r\n")));
+        c.SetSel({0, 4, 0, 4}, false);
+        c.SetSelText(QString::fromUtf8(" Ω"));
+        ASSERT_TRUE(c.SaveToFile(tempPath("w-out.txt")));
+        EXPECT_EQ(TestEnv::readFile(tempPath("w-out.txt")), QByteArray("caf\xC3\xA9 \xCE\xA9\r\n"));
+        EXPECT_EQ(int(c.Encoding()), int(TextEncoding::Utf8));
+        EXPECT_EQ(prompts.messages.size(), 1); // nobody listened: a message box
+    }
+    {
+        EditControl c;
+        QSignalSpy notices(&c, &EditControl::EncodingFallback);
+        ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("w.txt"), "caf\xE9")));
+        c.SetText(QString::fromUtf8("日本"));
+        ASSERT_TRUE(c.SaveToFile(tempPath("w-out.txt")));
+        EXPECT_EQ(notices.count(), 1);
+        EXPECT_EQ(prompts.messages.size(), 1);
+    }
+    Prompts::setInstance(nullptr);
+}
+
+TEST(EditControlFiles, FailuresLeaveAMessageAndTheOldFile)
+{
+    EditControl c;
+    EXPECT_FALSE(c.OpenFile(tempPath("missing.txt")));
+    EXPECT_FALSE(c.LastError().isEmpty());
+    c.SetText("new text");
+    EXPECT_FALSE(c.SaveToFile(TestEnv::appDir() + "no-such-folder/x.txt"));
+    EXPECT_FALSE(c.LastError().isEmpty());
+    // New documents: UTF-8 without BOM, LF.
+    EditControl fresh;
+    fresh.SetText("a");
+    fresh.SetSel({0, 1, 0, 1}, false);
+    fresh.SendScintilla(QsciScintillaBase::SCI_NEWLINE);
+    ASSERT_TRUE(fresh.SaveToFile(tempPath("fresh.txt")));
+    EXPECT_EQ(TestEnv::readFile(tempPath("fresh.txt")), QByteArray("a\n"));
+}

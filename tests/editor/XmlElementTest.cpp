@@ -1,0 +1,79 @@
+#include "Print.h"
+#include "TestEnv.h"
+#include "XmlElement.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(XmlElement, WritesAndReadsBackADocument)
+{
+    XmlElement root;
+    root.SetTag("filetypes");
+    XmlElement item = root.AppendChild("item");
+    item.AppendChild("extensions", "htm;html");
+    item.AppendChild("description", "HTML & <markup>");
+    item.AppendAttribute("id", "1");
+    item.AppendAttribute("id", "2"); // already there: unchanged
+    root.AppendChild("item").SetAttribute("id", "x");
+    root.ChildAt(1).SetAttribute("id", "y");
+    const QString path = TestEnv::appDir() + "xml/out.xml";
+    QDir().mkpath(TestEnv::appDir() + "xml");
+    ASSERT_TRUE(root.SaveFile(path));
+    EXPECT_EQ(QDir(TestEnv::appDir() + "xml").entryList(QDir::Files).size(), 1); // no temporary left
+
+    XmlElement back;
+    ASSERT_TRUE(back.LoadFile(path));
+    EXPECT_EQ(back.Tag(), "filetypes");
+    ASSERT_EQ(back.ChildCount(), 2);
+    EXPECT_EQ(back.ChildAt(0).ChildContent("description"), "HTML & <markup>");
+    EXPECT_EQ(back.ChildAt(0).AttributeValue("id"), "1");
+    EXPECT_EQ(back.ChildAt(1).AttributeValue("id"), "y");
+    EXPECT_EQ(back.ChildAt(0).AttributeValue("missing"), "");
+}
+
+TEST(XmlElement, MissingChildrenAndFailedLoadsAreEmpty)
+{
+    XmlElement e;
+    EXPECT_FALSE(e.LoadFile(TestEnv::appDir() + "does-not-exist.xml"));
+    EXPECT_EQ(e.ChildCount(), 0);
+    const QString bad = TestEnv::writeFile(TestEnv::appDir() + "bad.xml", "<root><open></root>");
+    EXPECT_FALSE(e.LoadFile(bad));
+    EXPECT_EQ(e.ChildCount(), 0);
+    EXPECT_EQ(e.AttributeValue("name"), "");
+    const XmlElement none = e.FindChild("x");
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(none.Content(), "");
+    EXPECT_EQ(none.ChildCount(), 0);
+    EXPECT_TRUE(none.ChildAt(3).isNull());
+    EXPECT_TRUE(e.ChildAt(-1).isNull());
+}
+
+TEST(XmlElement, ReadsOlderFilesLeniently)
+{
+    struct Case { const char *name; QByteArray bytes; QString content; };
+    const Case cases[] = {
+        {"no version", "<?xml encoding=\"utf-8\"?><r><c>x</c></r>", "x"},
+        {"declared latin-1, bytes UTF-8", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><c>Gr\xC3\xBC\xC3\x9F" "e</c></r>", "Grüße"},
+        {"declared UTF-8, bytes Windows-1252", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><c>\xE4\x80</c></r>", "ä€"},
+        {"UTF-16 with BOM", QByteArray("\xFF\xFE", 2) + QByteArray::fromRawData(reinterpret_cast<const char *>(u"<r><c>é</c></r>"), 30), "é"},
+    };
+    for (const Case &c : cases) {
+        XmlElement e;
+        ASSERT_TRUE(e.LoadXml(c.bytes)) << c.name;
+        EXPECT_EQ(e.ChildContent("c"), c.content) << c.name;
+    }
+}
+
+TEST(XmlElement, EditsInPlaceAndDetaches)
+{
+    XmlElement root;
+    ASSERT_TRUE(root.LoadXml("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a/><b/><c/></r>"));
+    XmlElement b = root.ChildAt(1);
+    b.Detach();
+    EXPECT_EQ(b.Tag(), "b"); // the handle stays usable
+    ASSERT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.ChildAt(1).Tag(), "c");
+    const QByteArray out = root.ToBytes();
+    EXPECT_TRUE(out.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>")) << out.constData();
+    EXPECT_EQ(out.count("<?xml"), 1);
+}
