@@ -61,6 +61,8 @@ struct Proc {
     std::vector<QString> names; // member names, lower case
     std::vector<MemberCache> caches;
     QHash<QString, int> locals; // lower-case name to slot, for Eval and Execute
+    struct Line { int pc, line, col; };
+    std::vector<Line> lines; // statement starts in code order
 };
 
 struct ClassDef {

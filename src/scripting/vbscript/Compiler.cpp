@@ -28,6 +28,21 @@ QString Compiler::identifier()
 
 int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
 {
+    // "x + 1": the right operand travels in the instruction, saving a dispatch
+    bool binary = op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Ge);
+    if (binary && !P->code.empty() && P->code.back().op == Op::PushInt && c == 0
+        && (P->lines.empty() || P->lines.back().pc < here())) {
+        b = P->code.back().a;
+        c = 1;
+        P->code.pop_back();
+    }
+    if (op == Op::StLoc && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
+        Ins &last = P->code.back();
+        if ((last.op == Op::Add || last.op == Op::Sub || last.op == Op::Mul) && last.d == 0) {
+            last.d = a + 1;
+            return here() - 1;
+        }
+    }
     Ins i;
     i.op = op;
     i.a = a;
@@ -266,7 +281,7 @@ void Compiler::statement()
     if (++depth > 400) throwError(E_OutOfStack);
     struct DepthGuard { int &d; ~DepthGuard() { --d; } } guard{depth};
     const Token &k = tok();
-    put(Op::Line, k.line, k.col);
+    stmt(k.line, k.col);
     if (k.type != Tok::Ident && !at(Tok::Dot)) fail(1024);
     if (at(Tok::Dot) || k.bracketed) { designatorStatement(false, false); return; }
     switch (k.kw) {
@@ -565,7 +580,7 @@ void Compiler::ifStatement()
         if (atKw(K_ElseIf)) {
             ends.push_back(put(Op::Jmp));
             patch(jf, here());
-            put(Op::Line, tok().line, tok().col);
+            stmt(tok().line, tok().col);
             ++pos;
             expression();
             expectKw(K_Then, 1017);
@@ -601,7 +616,7 @@ void Compiler::selectStatement()
     std::vector<int> ends;
     bool sawElse = false;
     while (atKw(K_Case)) {
-        put(Op::Line, tok().line, tok().col);
+        stmt(tok().line, tok().col);
         ++pos;
         if (sawElse) fail(1022);
         if (acceptKw(K_Else)) {
@@ -687,7 +702,7 @@ void Compiler::forStatement()
     loops.push_back({K_For, {}});
     statements({K_Next});
     if (!atKw(K_Next)) fail(1020);
-    put(Op::Line, tok().line, tok().col);
+    stmt(tok().line, tok().col);
     ++pos;
     if (at(Tok::Ident) && !isReserved(tok().kw)) ++pos;
     put(Op::ForStep, varOf(s), base, body);
@@ -713,7 +728,7 @@ void Compiler::doStatement()
     loops.push_back({K_Do, {}});
     statements({K_Loop});
     if (!atKw(K_Loop)) fail(1019);
-    put(Op::Line, tok().line, tok().col);
+    stmt(tok().line, tok().col);
     ++pos;
     if (atKw(K_While) || atKw(K_Until)) {
         if (exitTest >= 0) fail(1025);

@@ -49,6 +49,8 @@ private:
     int constant(const Value &v);
     int nameIndex(const QString &lname);
     int hiddenSlot() { return P->nlocals++; }
+    // Marks the start of a statement for error lines and On Error Resume Next.
+    void stmt(int line, int col) { P->lines.push_back({here(), line, col}); }
     int localSlot(const QString &lname, bool create);
 
     // declarations

@@ -3,6 +3,7 @@
 #include "Lexer.h"
 #include "Objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vbs {
@@ -478,8 +479,28 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
 
 // ---- the machine -------------------------------------------------------------------------------
 
+// Slots above sp are always Empty, so pushing writes without releasing.
 #define POP() (std::move(*--sp))
-#define PUSH(x) (*sp++ = (x))
+#define PUSH(x) (pushValue(sp, (x)))
+
+namespace {
+inline __attribute__((always_inline)) void pushValue(Value *&sp, const Value &v)
+{
+    Value *d = sp++;
+    d->tag = v.tag;
+    d->aux = v.aux;
+    d->raw = v.raw;
+    if (v.tag >= Tag::Str && v.tag < Tag::Ref) d->addRef();
+}
+inline __attribute__((always_inline)) void pushValue(Value *&sp, Value &&v)
+{
+    Value *d = sp++;
+    d->tag = v.tag;
+    d->aux = v.aux;
+    d->raw = v.raw;
+    v.tag = Tag::Empty;
+}
+} // namespace
 
 Value Interp::exec(Frame &f, int pc)
 {
@@ -494,77 +515,83 @@ Value Interp::exec(Frame &f, int pc)
         Frame *saved;
         ~Restore() { in->cur = saved; }
     } restore{this, saved};
+    const Ins *next = code + pc;
     for (;;) {
         try {
             for (;;) {
-                const Ins &I = code[pc++];
-                switch (I.op) {
-                case Op::Nop: break;
-                case Op::Line: f.line = I.a; f.col = I.b; break;
-                case Op::PushConst: PUSH(p->consts[size_t(I.a)]); break;
-                case Op::PushInt: PUSH(Value::integer(int16_t(I.a))); break;
-                case Op::PushEmpty: PUSH(Value()); break;
-                case Op::PushNull: PUSH(Value::null()); break;
-                case Op::PushNothing: PUSH(Value::nothing()); break;
-                case Op::PushMe: PUSH(Value::object(f.me)); break;
-                case Op::Pop: (--sp)->release(); break;
-                case Op::Dup: PUSH(Value(sp[-1])); break;
-                case Op::LdLoc: {
+                // threaded dispatch: one indirect jump per handler predicts far better than a switch
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp};
+#define DISPATCH() do { ip = next++; goto *labels[size_t(ip->op)]; } while (0)
+#define NEXT() DISPATCH()
+#define I (*ip)
+                const Ins *ip;
+                DISPATCH();
+                L_Nop: NEXT();
+                L_Line: f.line = I.a; f.col = I.b; NEXT();
+                L_PushConst: PUSH(p->consts[size_t(I.a)]); NEXT();
+                L_PushInt: PUSH(Value::integer(int16_t(I.a))); NEXT();
+                L_PushEmpty: PUSH(Value()); NEXT();
+                L_PushNull: PUSH(Value::null()); NEXT();
+                L_PushNothing: PUSH(Value::nothing()); NEXT();
+                L_PushMe: PUSH(Value::object(f.me)); NEXT();
+                L_Pop: (--sp)->drop(); NEXT();
+                L_Dup: PUSH(Value(sp[-1])); NEXT();
+                L_LdLoc: {
                     const Value &v = L[I.a];
                     if (v.tag >= Tag::RefElem) PUSH(v.deref());
                     else PUSH(v);
-                    break;
+                    NEXT();
                 }
-                case Op::LdGlb: {
+                L_LdGlb: {
                     Global &g = globals[size_t(I.a)];
                     if (g.kind == Global::Var || g.kind == Global::Const) PUSH(g.v);
                     else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
-                    break;
+                    NEXT();
                 }
-                case Op::LdFld: PUSH(f.me->fields[size_t(I.a)]); break;
-                case Op::StLoc: {
+                L_LdFld: PUSH(f.me->fields[size_t(I.a)]); NEXT();
+                L_StLoc: {
                     Value v = POP();
                     if (v.tag >= Tag::Str) letValue(v);
                     Value &d = L[I.a];
                     if (d.tag >= Tag::RefElem) d.derefMut() = std::move(v);
                     else d = std::move(v);
-                    break;
+                    NEXT();
                 }
-                case Op::StGlb: {
+                L_StGlb: {
                     Value v = POP();
                     Global &g = globals[size_t(I.a)];
                     if (g.kind == Global::Var && v.tag < Tag::Str) g.v = std::move(v);
                     else storeGlobal(f, I.a, std::move(v), false);
-                    break;
+                    NEXT();
                 }
-                case Op::StFld: {
+                L_StFld: {
                     Value v = POP();
                     letValue(v);
                     f.me->fields[size_t(I.a)] = std::move(v);
-                    break;
+                    NEXT();
                 }
-                case Op::SetLoc: {
+                L_SetLoc: {
                     Value v = POP();
                     if (!I.b) setValue(v);
                     Value &d = L[I.a];
                     if (d.tag >= Tag::RefElem && !I.b) d.derefMut() = std::move(v);
                     else d = std::move(v);
-                    break;
+                    NEXT();
                 }
-                case Op::SetGlb: storeGlobal(f, I.a, POP(), true); break;
-                case Op::SetFld: {
+                L_SetGlb: storeGlobal(f, I.a, POP(), true); NEXT();
+                L_SetFld: {
                     Value v = POP();
                     setValue(v);
                     f.me->fields[size_t(I.a)] = std::move(v);
-                    break;
+                    NEXT();
                 }
-                case Op::RefLoc: {
+                L_RefLoc: {
                     Value &v = L[I.a];
                     if (v.tag >= Tag::RefElem) PUSH(v);
                     else PUSH(Value::ref(&v));
-                    break;
+                    NEXT();
                 }
-                case Op::RefGlb: {
+                L_RefGlb: {
                     Global &g = globals[size_t(I.a)];
                     if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
                     else if (g.kind == Global::Undef && !p->explicitVars) {
@@ -572,11 +599,11 @@ Value Interp::exec(Frame &f, int pc)
                         if (globalMember(g.name, Object::Get, nullptr, 0, out)) PUSH(std::move(out));
                         else { g.kind = Global::Var; PUSH(Value::ref(&g.v)); }
                     } else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
-                    break;
+                    NEXT();
                 }
-                case Op::RefFld: PUSH(Value::ref(&f.me->fields[size_t(I.a)])); break;
-                case Op::IdxLoc: case Op::IdxGlb: case Op::IdxFld:
-                case Op::RefIdxLoc: case Op::RefIdxGlb: case Op::RefIdxFld: {
+                L_RefFld: PUSH(Value::ref(&f.me->fields[size_t(I.a)])); NEXT();
+                L_IdxLoc: L_IdxGlb: L_IdxFld:
+                L_RefIdxLoc: L_RefIdxGlb: L_RefIdxFld: {
                     Value *args = sp - I.b;
                     Value r;
                     bool ref = I.op >= Op::RefIdxLoc;
@@ -585,11 +612,17 @@ Value Interp::exec(Frame &f, int pc)
                     else if (I.op == Op::IdxFld || I.op == Op::RefIdxFld) target = &f.me->fields[size_t(I.a)];
                     else {
                         Global &g = globals[size_t(I.a)];
+                        if (g.kind == Global::Proc) {
+                            r = call(g.proc, nullptr, args, I.b);
+                            while (sp > args) (--sp)->drop();
+                            PUSH(std::move(r));
+                            NEXT();
+                        }
                         if (g.kind != Global::Var || g.v.tag != Tag::Arr) {
                             r = callGlobal(f, I.a, args, I.b);
-                            while (sp > args) (--sp)->release();
+                            while (sp > args) (--sp)->drop();
                             PUSH(std::move(r));
-                            break;
+                            NEXT();
                         }
                         target = &g.v;
                     }
@@ -599,12 +632,12 @@ Value Interp::exec(Frame &f, int pc)
                     } else {
                         r = indexValue(*target, args, I.b);
                     }
-                    while (sp > args) (--sp)->release();
+                    while (sp > args) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::StIdxLoc: case Op::StIdxGlb: case Op::StIdxFld:
-                case Op::SetIdxLoc: case Op::SetIdxGlb: case Op::SetIdxFld: {
+                L_StIdxLoc: L_StIdxGlb: L_StIdxFld:
+                L_SetIdxLoc: L_SetIdxGlb: L_SetIdxFld: {
                     Value v = POP();
                     Value *args = sp - I.b;
                     bool set = I.op >= Op::SetIdxLoc;
@@ -619,144 +652,142 @@ Value Interp::exec(Frame &f, int pc)
                             std::vector<Value> all(args, args + I.b);
                             all.push_back(v);
                             if (globalMember(g.name, set ? Object::Set : Object::Let, all.data(), I.b + 1, out)) {
-                                while (sp > args) (--sp)->release();
-                                break;
+                                while (sp > args) (--sp)->drop();
+                                NEXT();
                             }
                         }
                         target = varPtr(f, packVar(VGlb, I.a));
                     }
                     storeIndexed(*target, args, I.b, std::move(v), set);
-                    while (sp > args) (--sp)->release();
-                    break;
+                    while (sp > args) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::CallGlb: {
+                L_CallGlb: {
                     Value *args = sp - I.b;
                     Value r = callGlobal(f, I.a, args, I.b);
-                    while (sp > args) (--sp)->release();
+                    while (sp > args) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::CallBuiltin: {
+                L_CallBuiltin: {
                     const Builtin &b = builtins()[size_t(I.a)];
                     if (I.b < b.minArgs || I.b > b.maxArgs) throwError(E_WrongArgs, QString::fromLatin1(b.name));
                     Value *args = sp - I.b;
                     Value r = b.fn(*this, args, I.b);
-                    while (sp > args) (--sp)->release();
+                    while (sp > args) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::CallMember: {
+                L_CallMember: {
                     Value *args = sp - I.b;
                     Value r = callMember(f, args[-1], I.a, Object::Get, args, I.b);
-                    while (sp > args - 1) (--sp)->release();
+                    while (sp > args - 1) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::StMember: case Op::SetMember: {
+                L_StMember: L_SetMember: {
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMember) setValue(sp[-1]);
                     else if (sp[-1].tag >= Tag::RefElem) { Value d = sp[-1].deref(); sp[-1] = std::move(d); }
                     callMember(f, args[-1], I.a, I.op == Op::SetMember ? Object::Set : Object::Let, args, I.b + 1);
-                    while (sp > args - 1) (--sp)->release();
-                    break;
+                    while (sp > args - 1) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::CallMe: {
+                L_CallMe: {
                     Value *args = sp - I.b;
                     Value r = meMember(f, I.a, Object::Get, args, I.b);
-                    while (sp > args) (--sp)->release();
+                    while (sp > args) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::StMe: case Op::SetMe: {
+                L_StMe: L_SetMe: {
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMe) setValue(sp[-1]);
                     meMember(f, I.a, I.op == Op::SetMe ? Object::Set : Object::Let, args, I.b + 1);
-                    while (sp > args) (--sp)->release();
-                    break;
+                    while (sp > args) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Index: {
+                L_Index: {
                     Value *args = sp - I.b;
                     Value r = indexValue(args[-1], args, I.b);
-                    while (sp > args - 1) (--sp)->release();
+                    while (sp > args - 1) (--sp)->drop();
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::StIndex: case Op::SetIndex: {
+                L_StIndex: L_SetIndex: {
                     Value v = POP();
                     Value *args = sp - I.b;
                     Value target = args[-1];
                     storeIndexed(target, args, I.b, std::move(v), I.op == Op::SetIndex);
-                    while (sp > args - 1) (--sp)->release();
-                    break;
+                    while (sp > args - 1) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Add: {
-                    Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Int && b.tag == Tag::Int) {
-                        int32_t r = int32_t(a.i) + b.i;
-                        if (r >= -32768 && r <= 32767) a.i = int16_t(r);
-                        else { a.tag = Tag::Long; a.l = r; }
-                    } else if (a.tag == Tag::Long && b.tag == Tag::Long && !__builtin_add_overflow(a.l, b.l, &a.l)) {
-                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
-                        a.d += b.d;
+                L_Add: L_Sub: L_Mul: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
+                    if (ai && bi) {
+                        int64_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
+                        int64_t r = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
+                        // whole-word stores: a partial store followed by a full load stalls
+                        if (a.tag == Tag::Int && b.tag == Tag::Int && r >= -32768 && r <= 32767) a.raw = int16_t(r);
+                        else if (r >= INT32_MIN && r <= INT32_MAX) { a.tag = Tag::Long; a.raw = int32_t(r); }
+                        else { a.tag = Tag::Double; a.d = double(r); }
+                    } else if ((a.tag == Tag::Double || ai) && (b.tag == Tag::Double || bi)) {
+                        double x = a.tag == Tag::Double ? a.d : (a.tag == Tag::Int ? a.i : a.l);
+                        double y = b.tag == Tag::Double ? b.d : (b.tag == Tag::Int ? b.i : b.l);
+                        a.tag = Tag::Double;
+                        a.d = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
+                        if (std::isinf(a.d)) throwError(E_Overflow);
                     } else {
-                        a = opAdd(a, b);
+                        a = I.op == Op::Add ? opAdd(a, b) : (I.op == Op::Sub ? opSub(a, b) : opMul(a, b));
                     }
-                    (--sp)->release();
-                    break;
+                    if (!I.c) (--sp)->drop();
+                    if (I.d) {
+                        // fused "x = <this result>" into a local
+                        Value &d = L[I.d - 1];
+                        if (d.tag >= Tag::RefElem) d.derefMut() = POP();
+                        else d = POP();
+                    }
+                    NEXT();
                 }
-                case Op::Sub: {
-                    Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Int && b.tag == Tag::Int) {
-                        int32_t r = int32_t(a.i) - b.i;
-                        if (r >= -32768 && r <= 32767) a.i = int16_t(r);
-                        else { a.tag = Tag::Long; a.l = r; }
-                    } else if (a.tag == Tag::Long && b.tag == Tag::Long && !__builtin_sub_overflow(a.l, b.l, &a.l)) {
-                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
-                        a.d -= b.d;
+                L_Div: { Value b = POP(); sp[-1] = opDiv(sp[-1], b); NEXT(); }
+                L_IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); NEXT(); }
+                L_Mod: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
+                    int32_t y = bi ? (b.tag == Tag::Int ? b.i : b.l) : 0;
+                    if (ai && bi && y != 0 && y != -1) {
+                        int32_t x = a.tag == Tag::Int ? a.i : a.l;
+                        if (a.tag == Tag::Int && b.tag == Tag::Int) a.raw = int16_t(x % y);
+                        else { a.tag = Tag::Long; a.raw = x % y; }
                     } else {
-                        a = opSub(a, b);
+                        a = opMod(a, b);
                     }
-                    (--sp)->release();
-                    break;
+                    if (!I.c) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Mul: {
-                    Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Int && b.tag == Tag::Int) {
-                        int32_t r = int32_t(a.i) * b.i;
-                        if (r >= -32768 && r <= 32767) a.i = int16_t(r);
-                        else { a.tag = Tag::Long; a.l = r; }
-                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
-                        a.d *= b.d;
-                    } else {
-                        a = opMul(a, b);
-                    }
-                    (--sp)->release();
-                    break;
-                }
-                case Op::Div: { Value b = POP(); sp[-1] = opDiv(sp[-1], b); break; }
-                case Op::IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); break; }
-                case Op::Mod: {
-                    Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Int && b.tag == Tag::Int && b.i != 0) a.i = int16_t(a.i % b.i);
-                    else if (a.tag == Tag::Long && b.tag == Tag::Long && b.l != 0 && b.l != -1) a.l = a.l % b.l;
-                    else a = opMod(a, b);
-                    (--sp)->release();
-                    break;
-                }
-                case Op::Pow: { Value b = POP(); sp[-1] = opPow(sp[-1], b); break; }
-                case Op::Neg: sp[-1] = opNeg(sp[-1]); break;
-                case Op::Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); break; }
-                case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge: {
-                    Value &a = sp[-2], &b = sp[-1];
+                L_Pow: { Value b = POP(); sp[-1] = opPow(sp[-1], b); NEXT(); }
+                L_Neg: sp[-1] = opNeg(sp[-1]); NEXT();
+                L_Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); NEXT(); }
+                L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     int c;
                     if ((a.tag == Tag::Int || a.tag == Tag::Long) && (b.tag == Tag::Int || b.tag == Tag::Long)) {
                         int32_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
                         c = x < y ? -1 : (x > y ? 1 : 0);
+                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
+                        c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
                     } else {
                         c = compareValues(a, b);
                     }
-                    (--sp)->release();
-                    if (c == 2) { sp[-1] = Value::null(); break; }
+                    if (!I.c) (--sp)->drop();
+                    if (c == 2) { sp[-1] = Value::null(); NEXT(); }
                     bool r;
                     switch (I.op) {
                     case Op::Eq: r = c == 0; break;
@@ -767,34 +798,34 @@ Value Interp::exec(Frame &f, int pc)
                     default: r = c >= 0; break;
                     }
                     sp[-1] = Value::boolean(r);
-                    break;
+                    NEXT();
                 }
-                case Op::Is: {
+                L_Is: {
                     Value b = POP();
                     const Value &x = sp[-1].deref(), &y = b.deref();
                     if (x.tag != Tag::Obj || y.tag != Tag::Obj) throwError(E_ObjRequired);
                     sp[-1] = Value::boolean(x.o == y.o);
-                    break;
+                    NEXT();
                 }
-                case Op::Not: sp[-1] = opNot(sp[-1]); break;
-                case Op::And: {
+                L_Not: sp[-1] = opNot(sp[-1]); NEXT();
+                L_And: {
                     Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.b = a.b && b.b;
+                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.raw = a.b && b.b;
                     else a = opAnd(a, b);
-                    (--sp)->release();
-                    break;
+                    (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Or: {
+                L_Or: {
                     Value &a = sp[-2], &b = sp[-1];
-                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.b = a.b || b.b;
+                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.raw = a.b || b.b;
                     else a = opOr(a, b);
-                    (--sp)->release();
-                    break;
+                    (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Xor: { Value b = POP(); sp[-1] = opXor(sp[-1], b); break; }
-                case Op::Eqv: { Value b = POP(); sp[-1] = opEqv(sp[-1], b); break; }
-                case Op::Imp: { Value b = POP(); sp[-1] = opImp(sp[-1], b); break; }
-                case Op::ConcatLoc: case Op::ConcatGlb: {
+                L_Xor: { Value b = POP(); sp[-1] = opXor(sp[-1], b); NEXT(); }
+                L_Eqv: { Value b = POP(); sp[-1] = opEqv(sp[-1], b); NEXT(); }
+                L_Imp: { Value b = POP(); sp[-1] = opImp(sp[-1], b); NEXT(); }
+                L_ConcatLoc: L_ConcatGlb: {
                     Value v = POP();
                     Value *d = I.op == Op::ConcatLoc ? &L[I.a].derefMut() : varPtr(f, packVar(VGlb, I.a));
                     const Value &rv = v.deref();
@@ -805,29 +836,29 @@ Value Interp::exec(Frame &f, int pc)
                         Value r = opConcat(*d, rv);
                         *d = std::move(r);
                     }
-                    break;
+                    NEXT();
                 }
-                case Op::Jmp:
-                    if (I.a < pc) checkStop();
-                    pc = I.a;
-                    break;
-                case Op::JmpF: {
+                L_Jmp:
+                    if (code + I.a < next) checkStop();
+                    next = code + I.a;
+                    NEXT();
+                L_JmpF: {
                     Value c = POP();
                     if (!condition(c)) {
-                        if (I.a < pc) checkStop();
-                        pc = I.a;
+                        if (code + I.a < next) checkStop();
+                        next = code + I.a;
                     }
-                    break;
+                    NEXT();
                 }
-                case Op::JmpT: {
+                L_JmpT: {
                     Value c = POP();
                     if (condition(c)) {
-                        if (I.a < pc) checkStop();
-                        pc = I.a;
+                        if (code + I.a < next) checkStop();
+                        next = code + I.a;
                     }
-                    break;
+                    NEXT();
                 }
-                case Op::ForInit: {
+                L_ForInit: {
                     Value step = POP(), end = POP(), start = POP();
                     for (Value *v : {&start, &end, &step}) {
                         *v = Value(v->deref());
@@ -842,17 +873,17 @@ Value Interp::exec(Frame &f, int pc)
                     int c = compareValues(start, end);
                     L[I.b] = std::move(end);
                     L[I.b + 1] = std::move(step);
-                    if ((s >= 0 && c > 0) || (s < 0 && c < 0)) pc = I.d;
-                    break;
+                    if ((s >= 0 && c > 0) || (s < 0 && c < 0)) next = code + I.d;
+                    NEXT();
                 }
-                case Op::ForStep: {
+                L_ForStep: {
                     Value *var = I.a >> 28 == VLoc ? &L[varIndex(I.a)].derefMut() : varPtr(f, I.a);
                     const Value &end = L[I.b], &step = L[I.b + 1];
                     bool more;
                     if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
                         int32_t n = int32_t(var->i) + step.i;
-                        if (n > 32767 || n < -32768) { var->tag = Tag::Long; var->l = n; }
-                        else var->i = int16_t(n);
+                        if (n > 32767 || n < -32768) { var->tag = Tag::Long; var->raw = n; }
+                        else var->raw = int16_t(n);
                         more = step.i >= 0 ? n <= end.i : n >= end.i;
                     } else if ((var->tag == Tag::Long || var->tag == Tag::Int) && (step.tag == Tag::Int || step.tag == Tag::Long)
                                && (end.tag == Tag::Int || end.tag == Tag::Long)) {
@@ -872,11 +903,11 @@ Value Interp::exec(Frame &f, int pc)
                     }
                     if (more) {
                         checkStop();
-                        pc = I.d;
+                        next = code + I.d;
                     }
-                    break;
+                    NEXT();
                 }
-                case Op::ForEachInit: {
+                L_ForEachInit: {
                     Value c = POP();
                     const Value &cv = c.deref();
                     if (cv.tag == Tag::Arr) L[I.a] = cv;
@@ -888,50 +919,50 @@ Value Interp::exec(Frame &f, int pc)
                         L[I.a] = makeArray(std::move(items));
                     } else throwError(E_NotCollection);
                     L[I.a + 1] = Value::lng(0);
-                    break;
+                    NEXT();
                 }
-                case Op::ForEachStep: {
+                L_ForEachStep: {
                     ArrayData *a = L[I.b].a;
                     int32_t &i = L[I.b + 1].l;
-                    if (size_t(i) >= a->v.size()) { pc = I.d; break; }
+                    if (size_t(i) >= a->v.size()) { next = code + I.d; NEXT(); }
                     Value item = a->v[size_t(i)];
                     ++i;
                     *varPtr(f, I.a) = std::move(item);
-                    break;
+                    NEXT();
                 }
-                case Op::Ret: {
+                L_Ret: {
                     Value r = I.c ? POP() : std::move(L[0]);
-                    while (sp > base) (--sp)->release();
+                    while (sp > base) (--sp)->drop();
                     return r;
                 }
-                case Op::OnErrResume: f.resumeNext = true; errObj->clear(); break;
-                case Op::OnErrGoto0: f.resumeNext = false; errObj->clear(); break;
-                case Op::New: {
+                L_OnErrResume: f.resumeNext = true; errObj->clear(); NEXT();
+                L_OnErrGoto0: f.resumeNext = false; errObj->clear(); NEXT();
+                L_New: {
                     QString name = p->consts[size_t(I.a)].strRef();
-                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); break; }
-                    if (name == QLatin1String("regexp")) { PUSH(Value::object(newRegExp())); break; }
+                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    if (name == QLatin1String("regexp")) { PUSH(Value::object(newRegExp())); NEXT(); }
                     throwError(E_ClassNotDefined, name);
                 }
-                case Op::ReDim: case Op::ReDimPreserve: {
+                L_ReDim: L_ReDimPreserve: {
                     Value *bounds = sp - I.b;
                     Value *target = varPtr(f, I.a);
                     if (target->tag != Tag::Arr && target->tag != Tag::Empty && I.op == Op::ReDimPreserve && !target->isNull())
                         throwError(E_TypeMismatch);
                     redim(*target, bounds, I.b, I.op == Op::ReDimPreserve);
-                    while (sp > bounds) (--sp)->release();
-                    break;
+                    while (sp > bounds) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::DimArray: {
+                L_DimArray: {
                     Value *bounds = sp - I.b;
                     Value *target = varPtr(f, I.a);
                     Value fresh;
                     redim(fresh, bounds, I.b, false);
                     fresh.a->fixed = I.b > 0;
                     *target = std::move(fresh);
-                    while (sp > bounds) (--sp)->release();
-                    break;
+                    while (sp > bounds) (--sp)->drop();
+                    NEXT();
                 }
-                case Op::Erase: {
+                L_Erase: {
                     Value *target = varPtr(f, I.a);
                     if (target->tag != Tag::Arr) throwError(E_TypeMismatch);
                     if (target->a->locks > 0) throwError(E_ArrayLocked);
@@ -940,15 +971,15 @@ Value Interp::exec(Frame &f, int pc)
                     } else {
                         *target = Value::array(new ArrayData);
                     }
-                    break;
+                    NEXT();
                 }
-                case Op::StConstGlb: {
+                L_StConstGlb: {
                     Global &g = globals[size_t(I.a)];
                     g.v = POP();
                     g.kind = Global::Const;
-                    break;
+                    NEXT();
                 }
-                case Op::Execute: case Op::ExecuteGlobal: case Op::Eval: {
+                L_Execute: L_ExecuteGlobal: L_Eval: {
                     if (I.c == 255) throwError(E_WrongArgs);
                     Value src = POP();
                     int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
@@ -963,15 +994,15 @@ Value Interp::exec(Frame &f, int pc)
                     }
                     (void)pending;
                     PUSH(std::move(r));
-                    break;
+                    NEXT();
                 }
-                case Op::CaseEq: {
+                L_CaseEq: {
                     Value b = POP();
                     int c = compareValues(sp[-1], b);
                     sp[-1] = Value::boolean(c == 0);
-                    break;
+                    NEXT();
                 }
-                case Op::CaseCmp: {
+                L_CaseCmp: {
                     Value b = POP();
                     int c = compareValues(sp[-1], b);
                     bool r = false;
@@ -986,16 +1017,25 @@ Value Interp::exec(Frame &f, int pc)
                         }
                     }
                     sp[-1] = Value::boolean(r);
-                    break;
-                }
+                    NEXT();
                 }
             }
+#undef I
+#undef NEXT
+#undef DISPATCH
         } catch (VbsError &e) {
-            if (e.line == 0 && !e.compile) { e.line = f.line; e.column = f.col; }
-            while (sp > base) (--sp)->release();
+            // the statement holding the failed instruction, and the one after it
+            const int at = int(next - code) - 1;
+            auto it = std::upper_bound(p->lines.begin(), p->lines.end(), at,
+                                       [](int x, const Proc::Line &l) { return x < l.pc; });
+            if (e.line == 0 && !e.compile && it != p->lines.begin()) {
+                e.line = (it - 1)->line;
+                e.column = (it - 1)->col;
+            }
+            while (sp > base) (--sp)->drop();
             if (e.abort || !f.resumeNext) throw;
             setErr(e);
-            while (code[pc].op != Op::Line && code[pc].op != Op::Ret) ++pc;
+            next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
         }
     }
 }

@@ -89,10 +89,10 @@ struct Value {
     }
 
     static Value null() { Value v; v.tag = Tag::Null; return v; }
-    static Value boolean(bool x) { Value v; v.tag = Tag::Bool; v.b = x; return v; }
-    static Value byte(uint8_t x) { Value v; v.tag = Tag::Byte; v.by = x; return v; }
-    static Value integer(int16_t x) { Value v; v.tag = Tag::Int; v.i = x; return v; }
-    static Value lng(int32_t x) { Value v; v.tag = Tag::Long; v.l = x; return v; }
+    static Value boolean(bool x) { Value v; v.tag = Tag::Bool; v.raw = x; return v; }
+    static Value byte(uint8_t x) { Value v; v.tag = Tag::Byte; v.raw = x; return v; }
+    static Value integer(int16_t x) { Value v; v.tag = Tag::Int; v.raw = x; return v; }
+    static Value lng(int32_t x) { Value v; v.tag = Tag::Long; v.raw = x; return v; }
     static Value single(float x) { Value v; v.tag = Tag::Single; v.f = x; return v; }
     static Value dbl(double x) { Value v; v.tag = Tag::Double; v.d = x; return v; }
     static Value currency(int64_t scaled) { Value v; v.tag = Tag::Cur; v.cy = scaled; return v; }
@@ -121,6 +121,12 @@ struct Value {
 
     void addRef();
     void release();
+    // Empties the value; the common non-counted case stays inline.
+    void drop()
+    {
+        if (tag >= Tag::Str && tag < Tag::Ref) release();
+        else tag = Tag::Empty;
+    }
 };
 
 struct ArrayData {
