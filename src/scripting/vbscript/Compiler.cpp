@@ -340,6 +340,8 @@ void Compiler::dimStatement(bool isPublic)
             fail(1024);
         } else {
             s = {SGlobal, in.globalSlot(name)};
+            if (dimmedHere.contains(name) || unitProcNames.contains(name)) throwCompileError(1041, nt.line, nt.col);
+            dimmedHere.insert(name);
             if (P != top) { declaredVars.insert(name, 1); unitGlobals.insert(name, s.idx); }
         }
         if (accept(Tok::LParen)) {

@@ -122,6 +122,7 @@ private:
     std::vector<ClassDef *> newClasses;
     QHash<QString, ClassDef *> pendingClasses;
     QSet<QString> unitProcNames;
+    QSet<QString> dimmedHere; // script-level Dim names of this unit
 };
 
 } // namespace vbs

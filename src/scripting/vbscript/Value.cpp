@@ -512,7 +512,8 @@ Value opDiv(const Value &x, const Value &y)
     if (q == 0) throwError(p == 0 ? E_Overflow : E_DivZero);
     double r = p / q;
     if (std::isinf(r)) throwError(E_Overflow);
-    if (a.tag == Tag::Single && b.tag == Tag::Single) return Value::single(float(r));
+    auto small = [](Tag t) { return t == Tag::Single || t == Tag::Int || t == Tag::Byte || t == Tag::Bool || t == Tag::Empty; };
+    if ((a.tag == Tag::Single || b.tag == Tag::Single) && small(a.tag) && small(b.tag)) return Value::single(float(r));
     return Value::dbl(r);
 }
 
