@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -33,6 +34,21 @@ QMenu *newMenu(QWidget *parent, const char *name, int caption)
     m->setObjectName(QLatin1String(name));
     m->menuAction()->setObjectName(QLatin1String(name));
     return m;
+}
+
+// A magnifying glass for Find when the icon theme has no "edit-find".
+QIcon magnifier()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2.5));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QRectF(3, 3, 12, 12));
+    p.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+    return QIcon(pm);
 }
 
 // The entry that follows `a` in `menu`, or nullptr at the end.
@@ -188,16 +204,16 @@ void frmMain::buildEditingCommands()
     tools->insertMenu(repeat, coding);
 
     // --- Toolbar: Properties after Save, Find before Undo ----------------------------------
-    auto button = [this](int tag, const char *icon, QStyle::StandardPixmap fallback, QAction *target) {
-        auto *a = new QAction(QIcon::fromTheme(QLatin1String(icon), QApplication::style()->standardIcon(fallback)),
-                              QString(), btToolbar);
+    auto button = [this](int tag, const char *icon, const QIcon &fallback, QAction *target) {
+        auto *a = new QAction(QIcon::fromTheme(QLatin1String(icon), fallback), QString(), btToolbar);
         a->setObjectName(QStringLiteral("btToolbar_%1").arg(tag));
         a->setProperty(UiTag::Tag, QString::number(tag));
         connect(a, &QAction::triggered, target, &QAction::trigger);
         return a;
     };
-    QAction *propsButton = button(203, "document-properties", QStyle::SP_FileDialogInfoView, properties);
-    QAction *findButton = button(208, "edit-find", QStyle::SP_FileDialogContentsView, find);
+    QAction *propsButton = button(203, "document-properties",
+                                  QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation), properties);
+    QAction *findButton = button(208, "edit-find", magnifier(), find);
     QAction *saveButton = actionNamed(QStringLiteral("btToolbar_202"));
     QAction *undoButton = actionNamed(QStringLiteral("btToolbar_209"));
     const QList<QAction *> buttons = btToolbar->actions();
@@ -214,13 +230,13 @@ void frmMain::buildEditingCommands()
     box->setMaximumWidth(260);
     band->addWidget(box);
 
-    // Entries that need a document. A hidden sentinel among them tells the find dialog and
-    // the quick search box when the document commands go on and off.
+    // Entries that need a document. A sentinel among them, in no menu, tells the find dialog
+    // and the quick search box when the document commands go on and off (an invisible action
+    // could never be enabled).
     m_docOnlyActions << replace << match->menuAction() << actionNamed(QStringLiteral("mnuEditSpecialChar"))
                      << properties << statistics << coding->menuAction() << propsButton << findButton;
     auto *sentinel = new QAction(this);
     sentinel->setObjectName(QStringLiteral("DocumentCommandsState"));
-    sentinel->setVisible(false);
     sentinel->setEnabled(false);
     cmds->SetDocumentCommands(false);
     connect(sentinel, &QAction::enabledChanged, cmds, &DocumentCommands::SetDocumentCommands);

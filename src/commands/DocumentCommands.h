@@ -37,7 +37,7 @@ public:
     ~DocumentCommands() override;
 
     frmProgramming *ActiveDocument() const;
-    const CommandContext &context() const { return m_ctx; }
+    CommandContext &context() { return m_ctx; }
 
     // --- Selection ---------------------------------------------------------------------------
     void UpperCase();
