@@ -328,6 +328,8 @@ void frmMain::buildToolbars()
         ChooseLanguage(cmbLanguage->itemText(index));
         onDocument([](frmProgramming *d) { d->txtText->setFocus(); });
     });
+    // After the menus and the standard toolbar: it adds entries and buttons to both.
+    buildEditingCommands();
 }
 
 void frmMain::LoadLanguageMenu()

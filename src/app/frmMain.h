@@ -93,6 +93,8 @@ private:
     void buildEditMenus();
     void buildViewMenu();
     void buildWindowMenu();
+    // Editing commands, their menu entries, toolbar buttons and the quick search band.
+    void buildEditingCommands();
     void buildToolbars();
     void buildStatusBar();
     void buildTabs();

@@ -119,8 +119,11 @@ QString SortLines(QStringView selected, const QLocale &locale)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(lines.size());
+    // The C locale's sort keys are the bytes of the text whatever the case setting: fold the
+    // case first there, so "B" does not come before "a".
+    const bool plainBytes = locale.language() == QLocale::C;
     for (QStringView l : lines)
-        keys.push_back(collator.sortKey(l.toString()));
+        keys.push_back(collator.sortKey(plainBytes ? l.toString().toCaseFolded() : l.toString()));
     std::vector<qsizetype> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {

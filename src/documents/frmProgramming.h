@@ -44,6 +44,15 @@ public:
     void SetCursor(const QString &marker);
     void ScrollToCenter(bool setSelection = false);
 
+    // Line and block commands (frmProgrammingCommands.cpp); each one is a single undo step.
+    void Comment();
+    void Uncomment();
+    void SortLines();
+    void StripBlankFromLineEnd();
+    void AddToLine(const QString &before, const QString &after);
+    void CompleteLine();
+    void SelectFirstLineEntirely();
+
     // Saves under CurFilename, or asks for a name. Returns true when the text was written.
     bool Save(bool setFocusIfUnsaved = false);
     // Asks for a name and saves; `initDir` is the dialog's first folder.

@@ -49,6 +49,12 @@ TEST(SortLines, CaseInsensitiveStableAndKeepsDuplicates)
     EXPECT_EQ(SortLines(u"b\n\na", en), u"\na\nb");
 }
 
+TEST(SortLines, IgnoresCaseAlsoInTheCLocale)
+{
+    const QLocale c(QLocale::C);
+    EXPECT_EQ(SortLines(u"b\nB\na\nZ", c), u"a\nb\nB\nZ");
+}
+
 TEST(SortLines, LocaleAware)
 {
     const QLocale de(QLocale::German, QLocale::Germany);
