@@ -419,6 +419,12 @@ void frmMain::DocumentClosed(frmProgramming *doc)
     QTimer::singleShot(0, this, [this] { RefreshTabs(); });
 }
 
+void frmMain::LanguageChanged(frmProgramming *doc)
+{
+    if (doc == m_activeDoc)
+        markLanguage(doc->Language().isEmpty() ? ResString(831) : doc->Language());
+}
+
 void frmMain::PopupMenu(const QString &menuName, const QPoint &globalPos)
 {
     if (QMenu *m = menuNamed(menuName))

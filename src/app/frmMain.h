@@ -60,6 +60,7 @@ public:
     void DocumentActivated(frmProgramming *doc) override;
     void DocumentDeactivated(frmProgramming *doc) override;
     void DocumentClosed(frmProgramming *doc) override;
+    void LanguageChanged(frmProgramming *doc) override;
     bool ShowHiddenChars() const override;
     QWidget *DialogParent() override { return this; }
 

@@ -28,6 +28,8 @@ public:
     virtual void DocumentActivated(frmProgramming *doc) = 0;
     virtual void DocumentDeactivated(frmProgramming *doc) = 0;
     virtual void DocumentClosed(frmProgramming *doc) = 0;
+    // A document's language changed (the language menu and box follow the active one).
+    virtual void LanguageChanged(frmProgramming *doc) = 0;
     // The program-wide show-hidden-characters state.
     virtual bool ShowHiddenChars() const = 0;
     // The window that owns dialogs.

@@ -158,11 +158,13 @@ void frmProgramming::SetLanguage(const QString &name)
     txtText->SetLanguage(name);
     if (name.isEmpty()) {
         txtText->SetAutoIndentMode(0);
-        return;
+    } else {
+        txtText->SetAutoIndentMode(autoIndentFromSettings(txtText->AutoIndentMode()));
+        const SchemePtr scheme = EditControlGlobals::SchemeByName(name);
+        txtText->SetNormalizeCase(scheme && scheme->IsCaseSensitive ? false : Vars::NormalizeCase);
     }
-    txtText->SetAutoIndentMode(autoIndentFromSettings(txtText->AutoIndentMode()));
-    const SchemePtr scheme = EditControlGlobals::SchemeByName(name);
-    txtText->SetNormalizeCase(scheme && scheme->IsCaseSensitive ? false : Vars::NormalizeCase);
+    if (m_host)
+        m_host->LanguageChanged(this);
 }
 
 void frmProgramming::ExecuteCmd(int command, const QVariant &data)

@@ -15,6 +15,7 @@
 #include "frmTooltip.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -317,6 +318,11 @@ TEST_F(MainWindowTest, LanguageMenuBoxAndHiddenCharacters)
     const QString html = names.contains("HTML") ? "HTML" : names[1];
     w->ChooseLanguage(html);
     EXPECT_EQ(doc->Language(), html);
+    // A file opened with a language shows it in the box at once.
+    frmProgramming *xml = w->docs().OpenNewFile(file("x.xml", "<a/>"));
+    EXPECT_EQ(xml->Language(), "XML");
+    EXPECT_EQ(w->findChild<QComboBox *>("cmbLanguage")->currentText(), "XML");
+    w->ActivateChild(doc);
     w->ChooseLanguage(ResString(831));
     EXPECT_EQ(doc->Language(), "");
 
