@@ -79,6 +79,8 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // Child windows go first, while the frame and the document list they report to still exist.
+    qDeleteAll(m_mdi->subWindowList());
     delete m_docs;
 }
 
