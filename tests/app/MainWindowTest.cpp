@@ -1,4 +1,6 @@
 #include "BackupFiles.h"
+#include "CodeList.h"
+#include "LoadSettings.h"
 #include "Documents.h"
 #include "EditControl.h"
 #include "RecentFiles.h"
@@ -460,4 +462,51 @@ TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
     ASSERT_NE(w->TipBox(), nullptr);
     EXPECT_TRUE(w->TipBox()->isVisible());
     EXPECT_EQ(w->TipBox()->HelpId(), 48);
+}
+
+TEST_F(MainWindowTest, CompletionListHoldsTheDocumentsOwnWordsOnce)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("alpha beta(gamma) 12 ab alpha\r\ndelta.epsilon 3.5 x<y>zeta");
+    CodeList list;
+    bool show = false;
+    emit doc->txtText->CodeListRequest(&list, &show);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(list.items(), QStringList({"alpha", "beta", "gamma", "delta", "epsilon", "zeta"}));
+    EXPECT_EQ(list.SelectedIndex, 0);
+
+    // Choosing an entry replaces the partial word before the caret and leaves the caret after it.
+    doc->txtText->SetText("call eps");
+    doc->txtText->SetSel({0, 8, 0, 8}, true);
+    list.SelectedIndex = 4;
+    bool handled = false;
+    emit doc->txtText->CodeListChosen(&list, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(doc->txtText->Text(), "call epsilon");
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{0, 12, 0, 12}));
+}
+
+TEST_F(MainWindowTest, StatusShowsLineAndColumnFromOneAndPrettyListingOnEnter)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("ab\ncdef");
+    doc->txtText->SetSel({0, 0, 1, 3}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "2", "4"));
+
+    Vars::PrettyListing = true;
+    doc->SetLanguage("C++");
+    doc->txtText->SetText("f(a,b);");
+    doc->txtText->SetSel({0, 7, 0, 7}, true);
+    QTest::keyClick(doc->txtText, Qt::Key_Return);
+    EXPECT_TRUE(doc->txtText->Text().startsWith("f(a, b);")) << doc->txtText->Text().toStdString();
+    // In the middle of a line nothing changes but the line break.
+    doc->txtText->SetText("g(a,b);");
+    doc->txtText->SetSel({0, 2, 0, 2}, true);
+    QTest::keyClick(doc->txtText, Qt::Key_Return);
+    EXPECT_TRUE(doc->txtText->Text().startsWith("g(")) << doc->txtText->Text().toStdString();
+    EXPECT_TRUE(doc->txtText->Text().contains("a,b);"));
+    Vars::PrettyListing = false;
 }
