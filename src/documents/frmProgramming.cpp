@@ -424,7 +424,7 @@ bool frmProgramming::SaveAs(const QString &initDir)
     }
     const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
     for (;;) {
-        const QString chosen = Prompts::instance().saveFile(this, ResString(111).remove(QLatin1Char('&')), start,
+        const QString chosen = Prompts::instance().saveFile(this, QStringLiteral("Speichern unter"), start,
                                                             QtFileDialogFilter(FileDialogFilter));
         if (chosen.isEmpty())
             return false;
