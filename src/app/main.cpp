@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char **argv)
@@ -22,8 +23,11 @@ int main(int argc, char **argv)
 
     // The shell has already split the arguments; join them back so the file-name rules see the
     // command line as typed.
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    // Names relative to the terminal's folder are made absolute, so recent files, sessions and
+    // the last-used folder get full paths.
+    QStringList args;
+    for (const QString &a : QApplication::arguments().mid(1))
+        args.append(a.isEmpty() ? a : QFileInfo(a).absoluteFilePath());
     frmMain *w = Main(JoinArguments(args));
     const int rc = QApplication::exec();
     delete w;
