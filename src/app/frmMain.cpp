@@ -74,6 +74,8 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbars();
     buildStatusBar();
+    // No document yet: the document commands start switched off.
+    SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
 }
 

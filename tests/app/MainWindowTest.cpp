@@ -510,3 +510,17 @@ TEST_F(MainWindowTest, StatusShowsLineAndColumnFromOneAndPrettyListingOnEnter)
     EXPECT_TRUE(doc->txtText->Text().contains("a,b);"));
     Vars::PrettyListing = false;
 }
+
+TEST_F(MainWindowTest, StartWithoutDocumentHasTheDocumentCommandsOff)
+{
+    SaveSetting(AppName::E, "StartupActions", "LoadNewDocument", "0");
+    start();
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_FALSE(w->DocumentCommandsOn());
+    for (const char *menu : {"mnuEdit", "mnuSearch", "mnuDeveloper"})
+        EXPECT_FALSE(w->menuNamed(menu)->menuAction()->isVisible()) << menu;
+    EXPECT_FALSE(w->actionNamed("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(w->actionNamed("mnuFileOpen")->isEnabled());
+    EXPECT_FALSE(w->findChild<QComboBox *>("cmbLanguage")->isEnabled());
+    EXPECT_EQ(w->StatusPanelText(2), "");
+}
