@@ -360,9 +360,23 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
     return true;
 }
 
-bool frmProgramming::clearReadOnly(const QString &path)
+frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path)
 {
-    return QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner) && QFileInfo(path).isWritable();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isWritable())
+        return ReadOnlyAnswer::Write;
+    const int answer = Prompts::instance().message(this, ResStringFormat(270, path),
+                                                   MsgStyle::YesNoCancel | MsgStyle::Exclamation,
+                                                   QStringLiteral("Scrivolant"));
+    if (answer == MsgResult::Yes)
+        return ReadOnlyAnswer::OtherName;
+    if (answer != MsgResult::No)
+        return ReadOnlyAnswer::Stop;
+    // No: make the file writable, or say that it cannot be.
+    if (QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner) && QFileInfo(path).isWritable())
+        return ReadOnlyAnswer::Write;
+    Prompts::instance().message(this, ResStringFormat(271, path), MsgStyle::Critical, QStringLiteral("Scrivolant"));
+    return ReadOnlyAnswer::Stop;
 }
 
 bool frmProgramming::writeTo(const QString &path)
@@ -382,20 +396,10 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
             m_host->ActivateChild(this);
         return SaveAs();
     }
-    const QFileInfo info(m_curFilename);
-    if (info.exists() && !info.isWritable()) {
-        const int answer = Prompts::instance().message(this, ResStringFormat(270, m_curFilename),
-                                                       MsgStyle::YesNoCancel | MsgStyle::Exclamation,
-                                                       QStringLiteral("Scrivolant"));
-        if (answer == MsgResult::Yes)
-            return SaveAs();
-        if (answer != MsgResult::No)
-            return false;
-        if (!clearReadOnly(m_curFilename)) {
-            Prompts::instance().message(this, ResStringFormat(271, m_curFilename), MsgStyle::Critical,
-                                        QStringLiteral("Scrivolant"));
-            return false;
-        }
+    switch (checkReadOnly(m_curFilename)) {
+    case ReadOnlyAnswer::OtherName: return SaveAs();
+    case ReadOnlyAnswer::Stop: return false;
+    case ReadOnlyAnswer::Write: break;
     }
     // A failed write keeps the document changed and under its name.
     if (!writeTo(m_curFilename))
@@ -429,21 +433,11 @@ bool frmProgramming::SaveAs(const QString &initDir)
         if (chosen.isEmpty())
             return false;
         SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), FolderOf(chosen));
-        const QFileInfo info(chosen);
-        if (info.exists() && !info.isWritable()) {
-            const int answer = Prompts::instance().message(this, ResStringFormat(270, chosen),
-                                                           MsgStyle::YesNoCancel | MsgStyle::Exclamation,
-                                                           QStringLiteral("Scrivolant"));
-            if (answer == MsgResult::Yes)
-                continue; // the dialog opens anew
-            if (answer != MsgResult::No)
-                return false;
-            if (!clearReadOnly(chosen)) {
-                Prompts::instance().message(this, ResStringFormat(271, chosen), MsgStyle::Critical,
-                                            QStringLiteral("Scrivolant"));
-                return false;
-            }
-        }
+        const ReadOnlyAnswer answer = checkReadOnly(chosen);
+        if (answer == ReadOnlyAnswer::OtherName)
+            continue; // the dialog opens anew
+        if (answer == ReadOnlyAnswer::Stop)
+            return false;
         if (!writeTo(chosen))
             return false;
         m_changed = false;

@@ -84,7 +84,9 @@ private:
     void onCodeListRequest(CodeList *list, bool *show);
     void onCodeListChosen(CodeList *list, bool *handled);
     bool writeTo(const QString &path);
-    bool clearReadOnly(const QString &path);
+    // Asks about a read-only target: save under another name, make it writable, or stop.
+    enum class ReadOnlyAnswer { Write, OtherName, Stop };
+    ReadOnlyAnswer checkReadOnly(const QString &path);
 
     DocumentHost *m_host;
     QLineEdit *txt = nullptr; // takes the keyboard while Ctrl is held

@@ -1,5 +1,7 @@
 #include "TestEnv.h"
 
+#include "AppFolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,21 +10,6 @@
 
 namespace {
 std::unique_ptr<QTemporaryDir> root;
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = to + "/" + QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(dst);
-        else
-            QFile::copy(src, dst);
-    }
-}
 }
 
 namespace TestEnv {
@@ -31,7 +18,7 @@ void setUp()
 {
     root = std::make_unique<QTemporaryDir>();
     const QString base = root->path();
-    copyTree(QStringLiteral(SCRIVOLANT_SOURCE_DATA), base + "/app");
+    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), base + "/app");
     QDir().mkpath(base + "/config");
     QDir().mkpath(base + "/share");
     QDir().mkpath(base + "/home");
