@@ -1,5 +1,6 @@
 #include "frmFind.h"
 
+#include "ControlSearch.h"
 #include "DocumentCommands.h"
 #include "EditControl.h"
 #include "FindHelpers.h"
@@ -342,9 +343,9 @@ void frmFind::Find()
     if (!d)
         return;
     ApplyOptions(d->txtText, FindPage);
-    if (!DocumentCommands::SearchUsable(d->txtText, this))
+    if (!RunSearchCommand(d->txtText, 176, this))
         return;
-    d->ExecuteCmd(176);
+    d->txtText->setFocus();
     if (d->txtText->SelLength() > 0)
         backToDialog();
     else
@@ -357,8 +358,7 @@ void frmFind::FindAll()
     if (!d)
         return;
     ApplyOptions(d->txtText, FindPage);
-    if (DocumentCommands::SearchUsable(d->txtText, this))
-        d->txtText->ExecuteCmd(177);
+    RunSearchCommand(d->txtText, 177, this);
 }
 
 void frmFind::Replace()
@@ -367,9 +367,9 @@ void frmFind::Replace()
     if (!d)
         return;
     ApplyOptions(d->txtText, ReplacePage);
-    if (!DocumentCommands::SearchUsable(d->txtText, this))
+    if (!RunSearchCommand(d->txtText, 176, this))
         return;
-    d->ExecuteCmd(176);
+    d->txtText->setFocus();
     if (d->txtText->SelLength() > 0) {
         d->txtText->SetSelText(cboReplace->currentText());
         backToDialog();
@@ -386,8 +386,7 @@ void frmFind::ReplaceAll()
         return;
     ApplyOptions(d->txtText, ReplacePage);
     d->txtText->ReplText = cboReplace->currentText();
-    if (DocumentCommands::SearchUsable(d->txtText, this))
-        d->txtText->ExecuteCmd(optReplaceScope[0]->isChecked() ? 171 : 172);
+    RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this);
 }
 
 void frmFind::Go()

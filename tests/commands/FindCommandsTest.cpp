@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -414,4 +415,30 @@ TEST_F(CommandWindowTest, MenusHoldTheEntriesAndSwitchWithTheDocuments)
     cmds->InsertDate();
     cmds->ShowFind(0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(FindTest, RegularExpressionsOnLongLinesAndRunawayPatternsEnd)
+{
+    check("chkRegularExpression", true);
+    setText(QString(300000, QLatin1Char('a')) + "c\n" + QString(300000, QLatin1Char('a')));
+    select(0, 0, 0, 0);
+    setCombo("cboFind", "a*c");
+    click("cmdFind");
+    EXPECT_EQ(doc->txtText->SelLength(), 300001);
+    setCombo("cboFind", "a*b");
+    click("cmdFind");
+    EXPECT_EQ(messagesWith(430), 1);
+
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QString(30, QLatin1Char('a')) + "!\n";
+    setText(lines);
+    prompts.messages.clear();
+    setCombo("cboFind", "^(a+)+$");
+    QElapsedTimer t;
+    t.start();
+    click("cmdFind");
+    EXPECT_LT(t.elapsed(), 8000);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(ResStringFormat(431, QString())));
 }
