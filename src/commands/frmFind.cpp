@@ -53,6 +53,8 @@ QComboBox *textBox(QWidget *parent, const char *name)
     return c;
 }
 
+constexpr int kMaxVirtualColumns = 10000;
+
 const char *const kHelpTopics[3] = {"dialogue-locate-find", "dialogue-locate-replace", "dialogue-locate-goto"};
 } // namespace
 
@@ -315,8 +317,8 @@ void frmFind::checkGotoText()
 
 void frmFind::stepGoto(int delta)
 {
-    const int max = optGotoWhat[0]->isChecked() ? m_upDownMax : INT_MAX;
-    const int n = qBound(1, txtGoto->text().toInt() + delta, qMax(1, max));
+    const qlonglong max = optGotoWhat[0]->isChecked() ? m_upDownMax : INT_MAX;
+    const qlonglong n = qBound<qlonglong>(1, txtGoto->text().trimmed().toLongLong() + delta, qMax<qlonglong>(1, max));
     txtGoto->setText(QString::number(n));
 }
 
@@ -395,11 +397,16 @@ void frmFind::Go()
     if (!d)
         return;
     checkGotoText();
-    const int n = txtGoto->text().toInt();
+    // The check lets any size of column through: keep it a valid position.
+    const int n = int(qBound(1LL, txtGoto->text().trimmed().toLongLong(), qlonglong(INT_MAX)));
     if (optGotoWhat[0]->isChecked())
         d->txtText->ExecuteCmd(168, n - 1);
-    else if (optGotoWhat[1]->isChecked())
-        d->GotoCol(n - 1);
+    else if (optGotoWhat[1]->isChecked()) {
+        // Past the line's end the caret stands in virtual space; the control aborts on a
+        // virtual space of 800,000 columns, so a far column is kept within reach.
+        const int line = d->txtText->GetSel(true).EndLineNo;
+        d->GotoCol(qMin(n - 1, int(d->txtText->GetLine(line).size()) + kMaxVirtualColumns));
+    }
     d->txtText->window()->activateWindow();
     d->txtText->setFocus();
 }

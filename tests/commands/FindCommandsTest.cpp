@@ -227,6 +227,9 @@ TEST_F(FindTest, GoToChecksTheNumberAndMovesTheCaret)
     box->setText("4");
     click("cmdOK");
     EXPECT_EQ(doc->txtText->GetSel(true).EndColNo, 3);
+    box->setText("99999999999");
+    click("cmdOK"); // far beyond any line: no crash, the caret stays on the line
+    EXPECT_EQ(doc->txtText->GetSel(true).EndLineNo, 0);
     EXPECT_FALSE(child<QRadioButton>(f, "optGotoWhat2")->isEnabled());
 }
 
