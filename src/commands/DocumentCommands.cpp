@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 
 DocumentCommands::DocumentCommands(CommandContext context, QObject *parent)
@@ -159,7 +160,9 @@ void DocumentCommands::insertFromDialog(bool content, int caption)
         d->txtText->ReplaceSel(files.first());
         return;
     }
-    // A file that cannot be read inserts nothing.
+    // A file that cannot be read inserts nothing; nor does one larger than a document may be.
+    if (QFileInfo(files.first()).size() > EditControl::kMaxFileSize)
+        return;
     if (const auto text = ReadTextFile(files.first()))
         d->txtText->ReplaceSel(*text);
 }
