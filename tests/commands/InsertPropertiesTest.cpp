@@ -176,3 +176,18 @@ TEST_F(CommandWindowTest, PropertiesOfAFileAndRefreshAfterSwitching)
     settle();
     EXPECT_EQ(cmds->PropertiesWindow(), nullptr);
 }
+
+TEST_F(CommandWindowTest, PropertiesShowTheFullSizeOfAHugeFile)
+{
+    const QString path = file("huge.bin", "");
+    QFile f(path);
+    const qint64 size = qint64(5) << 30; // sparse: costs no disk space
+    if (!f.resize(size))
+        GTEST_SKIP() << "the file system cannot hold a 5 GiB file";
+    doc->SetCurFilename(path);
+    trigger("mnuFileProperties");
+    EXPECT_EQ(cmds->PropertiesWindow()->lblSize->text(), FormatByteSize(size));
+    EXPECT_TRUE(cmds->PropertiesWindow()->lblSize->text().startsWith("5")) << FormatByteSize(size).toStdString();
+    doc->SetCurFilename(QString());
+    QFile::remove(path);
+}
