@@ -41,29 +41,31 @@ bool RegexSearch::expired()
     return m_timedOut;
 }
 
-RegexSearch::Match RegexSearch::inLine(QStringView text, qsizetype lineStart, qsizetype lineEnd, qsizetype offset,
-                                       qsizetype limit)
+template <typename F>
+void RegexSearch::eachInLine(QStringView text, qsizetype lineStart, qsizetype lineEnd, qsizetype offset,
+                             qsizetype limit, F &&take)
 {
+    if (offset > lineEnd - lineStart)
+        return;
     const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
-    while (offset <= line.size() && !expired()) {
-        const QRegularExpressionMatch m = m_re.match(line, offset);
-        if (!m.hasMatch() || m.capturedEnd() > limit)
-            return {};
+    // One iterator per line: the engine checks the line once, not once per match.
+    QRegularExpressionMatchIterator it = m_re.globalMatch(line, offset);
+    while (it.hasNext() && !expired()) {
+        const QRegularExpressionMatch m = it.next();
         const qsizetype s = m.capturedStart(), e = m.capturedEnd();
-        const bool wordOk = !m_wholeWord
-                            || ((s == 0 || !isWordChar(line[s - 1])) && (e == line.size() || !isWordChar(line[e]))
-                                && s < e);
-        if (wordOk) {
-            Match r;
-            r.start = lineStart + s;
-            r.length = e - s;
-            for (int g = 0; g <= m_re.captureCount(); ++g)
-                r.groups << m.captured(g);
-            return r;
-        }
-        offset = s + 1;
+        if (e > limit)
+            return;
+        if (m_wholeWord
+            && (s == e || (s > 0 && isWordChar(line[s - 1])) || (e < line.size() && isWordChar(line[e]))))
+            continue;
+        Match r;
+        r.start = lineStart + s;
+        r.length = e - s;
+        for (int g = 0; g <= m_re.captureCount(); ++g)
+            r.groups << m.captured(g);
+        if (!take(r))
+            return;
     }
-    return {};
 }
 
 RegexSearch::Match RegexSearch::next(QStringView text, qsizetype from, qsizetype to)
@@ -73,16 +75,18 @@ RegexSearch::Match RegexSearch::next(QStringView text, qsizetype from, qsizetype
     from = qBound<qsizetype>(0, from, text.size());
     to = qBound<qsizetype>(from, to, text.size());
     qsizetype start = lineStartOf(text, from);
+    Match found;
     while (start <= to && !expired()) {
         const qsizetype end = lineEndOf(text, start);
-        const Match m = inLine(text, start, end, qMax<qsizetype>(0, from - start), to - start);
-        if (m.found())
-            return m;
-        if (end >= to)
+        eachInLine(text, start, end, qMax<qsizetype>(0, from - start), to - start, [&](const Match &m) {
+            found = m;
+            return false;
+        });
+        if (found.found() || end >= to)
             break;
         start = nextLineStart(text, end);
     }
-    return {};
+    return found;
 }
 
 RegexSearch::Match RegexSearch::previous(QStringView text, qsizetype before, qsizetype from)
@@ -96,14 +100,12 @@ RegexSearch::Match RegexSearch::previous(QStringView text, qsizetype before, qsi
         const qsizetype end = lineEndOf(text, start);
         // The last match of the line that starts before `before` and at or after `from`.
         Match best;
-        qsizetype offset = qMax<qsizetype>(0, from - start);
-        while (!expired()) {
-            const Match m = inLine(text, start, end, offset, end - start);
-            if (!m.found() || m.start >= before)
-                break;
+        eachInLine(text, start, end, qMax<qsizetype>(0, from - start), end - start, [&](const Match &m) {
+            if (m.start >= before)
+                return false;
             best = m;
-            offset = m.start - start + 1;
-        }
+            return true;
+        });
         if (best.found() || start <= from || start == 0 || expired())
             return best;
         // The line before: step over its line end.
@@ -117,13 +119,22 @@ RegexSearch::Match RegexSearch::previous(QStringView text, qsizetype before, qsi
 QList<RegexSearch::Match> RegexSearch::all(QStringView text, qsizetype from, qsizetype to)
 {
     QList<Match> list;
-    qsizetype pos = from;
-    while (pos <= to) {
-        const Match m = next(text, pos, to);
-        if (!m.found())
+    if (!isValid())
+        return list;
+    from = qBound<qsizetype>(0, from, text.size());
+    to = qBound<qsizetype>(from, to, text.size());
+    qsizetype start = lineStartOf(text, from);
+    qsizetype offset = from - start;
+    while (start <= to && !expired()) {
+        const qsizetype end = lineEndOf(text, start);
+        eachInLine(text, start, end, offset, to - start, [&](const Match &m) {
+            list.append(m);
+            return true;
+        });
+        if (end >= to)
             break;
-        list.append(m);
-        pos = m.length > 0 ? m.end() : m.end() + 1;
+        start = nextLineStart(text, end);
+        offset = 0;
     }
     return list;
 }

@@ -40,9 +40,11 @@ public:
     static QString Substitute(QStringView replacement, const Match &m);
 
 private:
-    // The first acceptable match in one line at or after `offset` (line-relative), ending at or
-    // before `limit`.
-    Match inLine(QStringView text, qsizetype lineStart, qsizetype lineEnd, qsizetype offset, qsizetype limit);
+    // Calls `take` with the matches of one line from `offset` (line-relative) that end at or
+    // before `limit`, left to right, until it returns false.
+    template <typename F>
+    void eachInLine(QStringView text, qsizetype lineStart, qsizetype lineEnd, qsizetype offset, qsizetype limit,
+                    F &&take);
     bool expired();
 
     QRegularExpression m_re;

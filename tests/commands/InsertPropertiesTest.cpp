@@ -101,7 +101,11 @@ TEST_F(CommandWindowTest, InsertFileNameOrContent)
     select(0, 1, 0, 1);
     prompts.openAnswers = {{path}};
     trigger("mnuEditPasteSpecial");
-    EXPECT_EQ(text(), "[\r\none\r\ntwo]");
+    // The content begins with a line break, written as the document writes its line ends.
+    const QString eol = doc->txtText->eolMode() == QsciScintilla::EolWindows ? "\r\n"
+                        : doc->txtText->eolMode() == QsciScintilla::EolMac   ? "\r"
+                                                                             : "\n";
+    EXPECT_EQ(text(), "[" + eol + "one" + eol + "two]");
     // A cancelled dialog or an unreadable file changes nothing.
     setText("[]");
     doc->SetChanged(false);

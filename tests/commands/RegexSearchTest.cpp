@@ -70,6 +70,12 @@ TEST(RegexSearch, LongLinesAndRunawayPatternsEndQuickly)
     RegexSearch(QStringLiteral("(a|b)*$"), true, false).next(longLine, 0, longLine.size());
     EXPECT_LT(t.elapsed(), 2000);
 
+    // Many matches on one long line: each line is walked once.
+    t.restart();
+    EXPECT_EQ(RegexSearch(QStringLiteral("a"), true, false).all(QStringView(longLine).first(500000), 0, 500000).size(),
+              500000);
+    EXPECT_LT(t.elapsed(), 3000);
+
     // Exponential backtracking on many lines: the time limit stops the search.
     QString lines;
     for (int i = 0; i < 2000; ++i)
