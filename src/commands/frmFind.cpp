@@ -82,15 +82,7 @@ frmFind::frmFind(DocumentCommands *commands, QWidget *owner)
     m_pages->addWidget(buildReplacePage());
     m_pages->addWidget(buildGotoPage());
     layout->addWidget(m_pages);
-    connect(tbsPages, &QTabBar::currentChanged, this, [this](int i) {
-        m_pages->setCurrentIndex(i);
-        if (i == GotoPage)
-            txtGoto->setFocus();
-        else if (i == ReplacePage)
-            cmbFindReplace->setFocus();
-        else
-            cboFind->setFocus();
-    });
+    connect(tbsPages, &QTabBar::currentChanged, this, [this](int i) { SelectPage(i); });
 
     ApplyInterfaceStrings(this);
     // The dialog sees every key first.
@@ -253,6 +245,12 @@ void frmFind::SelectPage(int page)
 {
     tbsPages->setCurrentIndex(qBound(0, page, 2));
     m_pages->setCurrentIndex(tbsPages->currentIndex());
+    // The page's first box takes the keys, its text selected so typing replaces it.
+    switch (tbsPages->currentIndex()) {
+    case FindPage: cboFind->setFocus(); cboFind->lineEdit()->selectAll(); break;
+    case ReplacePage: cmbFindReplace->setFocus(); cmbFindReplace->lineEdit()->selectAll(); break;
+    default: txtGoto->setFocus(); txtGoto->selectAll(); break;
+    }
 }
 
 int frmFind::CurrentPage() const { return tbsPages->currentIndex(); }
