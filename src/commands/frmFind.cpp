@@ -6,7 +6,6 @@
 #include "FindHelpers.h"
 #include "Prompts.h"
 #include "ResStrings.h"
-#include "TextManipulation.h"
 #include "frmProgramming.h"
 
 #include <QCheckBox>
@@ -288,8 +287,9 @@ void frmFind::UpdateUpDown()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    const qint64 breaks = TextManipulation::CountOccurrences(d->txtText->Text(), u"\n", 1);
-    m_upDownMax = int(qMin<qint64>(breaks + 1, INT_MAX));
+    // The control's line count: the same as counting line feeds, also for files whose lines end
+    // in a lone CR, and without copying the text at every activation.
+    m_upDownMax = qMax(1, d->txtText->LineCount());
     optGotoWhat[0]->setText(ResString(421) + QStringLiteral(" (1-") + QString::number(m_upDownMax) + QLatin1Char(')'));
 }
 

@@ -174,6 +174,12 @@ TEST_F(CommandWindowTest, PropertiesOfAFileAndRefreshAfterSwitching)
     EXPECT_EQ(p->lblName->text(), "props.txt");
     EXPECT_EQ(p->lblCount[1]->text(), "3000");
 
+    // The attribute boxes only show: the keyboard focus passes on to Close.
+    p->activateWindow();
+    p->chkAttrib[1]->setFocus();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), p->findChild<QPushButton *>("cmdClose"));
+
     p->findChild<QCheckBox *>("chkTransparent")->setChecked(true);
     EXPECT_NEAR(p->windowOpacity(), 128 / 255.0, 0.01);
     p->findChild<QPushButton *>("cmdClose")->click();
