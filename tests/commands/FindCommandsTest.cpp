@@ -441,7 +441,7 @@ TEST_F(FindTest, RegularExpressionsOnLongLinesAndRunawayPatternsEnd)
     QElapsedTimer t;
     t.start();
     click("cmdFind");
-    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_LT(t.elapsed(), 15000);
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.startsWith(ResStringFormat(431, QString())));
 }

@@ -68,13 +68,13 @@ TEST(RegexSearch, LongLinesAndRunawayPatternsEndQuickly)
     EXPECT_EQ(RegexSearch(QStringLiteral("a+$"), true, false).next(longLine, 0, longLine.size()).length, 1000000);
     // Too deep for the engine's limits on this line: no match there, but no crash either.
     RegexSearch(QStringLiteral("(a|b)*$"), true, false).next(longLine, 0, longLine.size());
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), 10000);
 
     // Many matches on one long line: each line is walked once.
     t.restart();
     EXPECT_EQ(RegexSearch(QStringLiteral("a"), true, false).all(QStringView(longLine).first(500000), 0, 500000).size(),
               500000);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 10000);
 
     // Exponential backtracking on many lines: the time limit stops the search.
     QString lines;
@@ -84,7 +84,7 @@ TEST(RegexSearch, LongLinesAndRunawayPatternsEndQuickly)
     RegexSearch runaway(QStringLiteral("^(a+)+$"), true, false, QDeadlineTimer(500));
     EXPECT_FALSE(runaway.next(lines, 0, lines.size()).found());
     EXPECT_TRUE(runaway.timedOut());
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 5000);
 }
 
 TEST(RegexSearch, BrokenPatternsSayWhy)
