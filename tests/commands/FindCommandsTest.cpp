@@ -1,6 +1,7 @@
 // The find dialog, the Search menu, the quick search box, bookmarks and the jump to a file.
 #include "CommandWindow.h"
 #include "frmFind.h"
+#include "frmProps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -408,6 +409,13 @@ TEST_F(CommandWindowTest, MenusHoldTheEntriesAndSwitchWithTheDocuments)
     EXPECT_EQ(w->actionNamed("mnuEditFind")->text(), ResString(129));
     EXPECT_EQ(w->actionNamed("mnuEditFindNext1")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_FALSE(w->actionNamed("mnuInsertPhrase")->isVisible());
+    // The toolbar's Find and Properties buttons.
+    trigger("btToolbar_208");
+    EXPECT_TRUE(cmds->FindDialog()->isVisible());
+    EXPECT_EQ(cmds->FindDialog()->CurrentPage(), frmFind::FindPage);
+    trigger("btToolbar_203");
+    ASSERT_NE(cmds->PropertiesWindow(), nullptr);
+    EXPECT_TRUE(cmds->PropertiesWindow()->isVisible());
     w->CloseAll();
     settle();
     for (const char *name : {"mnuEditReplace", "mnuEditMatch", "mnuFileProperties", "mnuToolsStatistics",
