@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 
 DocumentCommands::DocumentCommands(CommandContext context, QObject *parent)
@@ -159,9 +160,17 @@ void DocumentCommands::insertFromDialog(bool content, int caption)
         d->txtText->ReplaceSel(files.first());
         return;
     }
-    // A file that cannot be read inserts nothing.
-    if (const auto text = ReadTextFile(files.first()))
+    // A file that cannot be read inserts nothing; nor does one larger than a document may be.
+    if (QFileInfo(files.first()).size() > EditControl::kMaxFileSize)
+        return;
+    if (auto text = ReadTextFile(files.first())) {
+        // The reader ends lines with CR LF; the document keeps its own line ends.
+        if (d->txtText->eolMode() == QsciScintilla::EolUnix)
+            text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        else if (d->txtText->eolMode() == QsciScintilla::EolMac)
+            text->replace(QLatin1String("\r\n"), QLatin1String("\r"));
         d->txtText->ReplaceSel(*text);
+    }
 }
 
 // --- Properties ----------------------------------------------------------------------------

@@ -97,10 +97,6 @@ public:
     // Document commands on / off: the find dialog's controls and the quick search box follow.
     void SetDocumentCommands(bool on);
 
-    // Applies the regular-expression check to the control's search state: false, after saying
-    // why, when the pattern cannot be used.
-    static bool SearchUsable(EditControl *control, QWidget *parent);
-
 private:
     void code(bool encode);
     void insertFromDialog(bool content, int caption);

@@ -1,6 +1,5 @@
 #include "FindHelpers.h"
 
-#include <regex>
 
 QString CheckedGotoText(const QString &text, GotoWhat what, int maximum, int currentLine)
 {
@@ -15,19 +14,4 @@ QString CheckedGotoText(const QString &text, GotoWhat what, int maximum, int cur
         break;
     }
     return text;
-}
-
-QString RegexProblem(const QString &pattern, bool caseSensitive)
-{
-    // The control searches UTF-8 documents with std::wregex and these flags.
-    auto flags = std::regex_constants::ECMAScript;
-    if (!caseSensitive)
-        flags |= std::regex_constants::icase;
-    try {
-        std::wregex re(pattern.toStdWString(), flags);
-        (void)re;
-    } catch (const std::regex_error &e) {
-        return QString::fromLocal8Bit(e.what());
-    }
-    return QString();
 }

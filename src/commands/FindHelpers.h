@@ -10,7 +10,3 @@ enum class GotoWhat { Line = 0, Column = 1, Character = 2 };
 // from 1 to `maximum` stays, anything else becomes `currentLine` (counted from 1); for a
 // column, a number below 1 or no number becomes "1"; characters are not checked.
 QString CheckedGotoText(const QString &text, GotoWhat what, int maximum, int currentLine);
-
-// Why the editing control's regular-expression search (ECMAScript syntax) cannot use
-// `pattern`; empty when it compiles.
-QString RegexProblem(const QString &pattern, bool caseSensitive);

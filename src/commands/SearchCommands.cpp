@@ -1,8 +1,8 @@
 // Search menu commands, bookmarks, the quick search box and the jump to a selected file name.
 #include "DocumentCommands.h"
 
+#include "ControlSearch.h"
 #include "EditControl.h"
-#include "FindHelpers.h"
 #include "PathHelpers.h"
 #include "Prompts.h"
 #include "ResStrings.h"
@@ -13,18 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-
-bool DocumentCommands::SearchUsable(EditControl *control, QWidget *parent)
-{
-    if (!control->SearchRegExp)
-        return true;
-    const QString problem = RegexProblem(control->FindText, control->SearchCaseSensitive);
-    if (problem.isEmpty())
-        return true;
-    Prompts::instance().message(parent, ResStringFormat(431, problem), MsgStyle::Exclamation,
-                                QStringLiteral("Scrivolant"));
-    return false;
-}
 
 frmFind *DocumentCommands::FindDialog()
 {
@@ -54,9 +42,8 @@ void DocumentCommands::FindNext(bool backwards)
     if (!d)
         return;
     FindDialog()->ApplyOptions(d->txtText, frmFind::FindPage);
-    if (!SearchUsable(d->txtText, m_ctx.owner))
+    if (!RunSearchCommand(d->txtText, backwards ? 174 : 176, m_ctx.owner))
         return;
-    d->ExecuteCmd(backwards ? 174 : 176);
     if (d->txtText->SelLength() > 0)
         d->txtText->setFocus();
     else
@@ -170,12 +157,10 @@ void DocumentCommands::QuickSearchChanged(const QString &text)
     c->SearchWholeWord = f->Option(frmFind::FindPage, frmFind::WholeWord);
     c->SearchCaseSensitive = f->Option(frmFind::FindPage, frmFind::MatchCase);
     c->FindText = text;
-    if (c->SearchRegExp && !RegexProblem(text, c->SearchCaseSensitive).isEmpty())
-        return; // a pattern still being typed
     // The match stays at the earliest occurrence at or after the previous match while the
     // user types on: search forward from the start of the current match.
     c->SetSelStart(c->SelStart());
-    c->ExecuteCmd(176);
+    RunSearchCommand(c, 176, nullptr, true); // quiet: a pattern may be half typed
 }
 
 void DocumentCommands::QuickSearchEnter()
@@ -183,7 +168,5 @@ void DocumentCommands::QuickSearchEnter()
     frmProgramming *d = ActiveDocument();
     if (!d)
         return;
-    if (d->txtText->SearchRegExp && !RegexProblem(d->txtText->FindText, d->txtText->SearchCaseSensitive).isEmpty())
-        return;
-    d->txtText->ExecuteCmd(176);
+    RunSearchCommand(d->txtText, 176, nullptr, true);
 }

@@ -1,11 +1,11 @@
 #include "frmFind.h"
 
+#include "ControlSearch.h"
 #include "DocumentCommands.h"
 #include "EditControl.h"
 #include "FindHelpers.h"
 #include "Prompts.h"
 #include "ResStrings.h"
-#include "TextManipulation.h"
 #include "frmProgramming.h"
 
 #include <QCheckBox>
@@ -52,6 +52,8 @@ QComboBox *textBox(QWidget *parent, const char *name)
     return c;
 }
 
+constexpr int kMaxVirtualColumns = 10000;
+
 const char *const kHelpTopics[3] = {"dialogue-locate-find", "dialogue-locate-replace", "dialogue-locate-goto"};
 } // namespace
 
@@ -79,15 +81,7 @@ frmFind::frmFind(DocumentCommands *commands, QWidget *owner)
     m_pages->addWidget(buildReplacePage());
     m_pages->addWidget(buildGotoPage());
     layout->addWidget(m_pages);
-    connect(tbsPages, &QTabBar::currentChanged, this, [this](int i) {
-        m_pages->setCurrentIndex(i);
-        if (i == GotoPage)
-            txtGoto->setFocus();
-        else if (i == ReplacePage)
-            cmbFindReplace->setFocus();
-        else
-            cboFind->setFocus();
-    });
+    connect(tbsPages, &QTabBar::currentChanged, this, [this](int i) { SelectPage(i); });
 
     ApplyInterfaceStrings(this);
     // The dialog sees every key first.
@@ -250,6 +244,12 @@ void frmFind::SelectPage(int page)
 {
     tbsPages->setCurrentIndex(qBound(0, page, 2));
     m_pages->setCurrentIndex(tbsPages->currentIndex());
+    // The page's first box takes the keys, its text selected so typing replaces it.
+    switch (tbsPages->currentIndex()) {
+    case FindPage: cboFind->setFocus(); cboFind->lineEdit()->selectAll(); break;
+    case ReplacePage: cmbFindReplace->setFocus(); cmbFindReplace->lineEdit()->selectAll(); break;
+    default: txtGoto->setFocus(); txtGoto->selectAll(); break;
+    }
 }
 
 int frmFind::CurrentPage() const { return tbsPages->currentIndex(); }
@@ -287,8 +287,9 @@ void frmFind::UpdateUpDown()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    const qint64 breaks = TextManipulation::CountOccurrences(d->txtText->Text(), u"\n", 1);
-    m_upDownMax = int(qMin<qint64>(breaks + 1, INT_MAX));
+    // The control's line count: the same as counting line feeds, also for files whose lines end
+    // in a lone CR, and without copying the text at every activation.
+    m_upDownMax = qMax(1, d->txtText->LineCount());
     optGotoWhat[0]->setText(ResString(421) + QStringLiteral(" (1-") + QString::number(m_upDownMax) + QLatin1Char(')'));
 }
 
@@ -314,8 +315,8 @@ void frmFind::checkGotoText()
 
 void frmFind::stepGoto(int delta)
 {
-    const int max = optGotoWhat[0]->isChecked() ? m_upDownMax : INT_MAX;
-    const int n = qBound(1, txtGoto->text().toInt() + delta, qMax(1, max));
+    const qlonglong max = optGotoWhat[0]->isChecked() ? m_upDownMax : INT_MAX;
+    const qlonglong n = qBound<qlonglong>(1, txtGoto->text().trimmed().toLongLong() + delta, qMax<qlonglong>(1, max));
     txtGoto->setText(QString::number(n));
 }
 
@@ -342,9 +343,9 @@ void frmFind::Find()
     if (!d)
         return;
     ApplyOptions(d->txtText, FindPage);
-    if (!DocumentCommands::SearchUsable(d->txtText, this))
+    if (!RunSearchCommand(d->txtText, 176, this))
         return;
-    d->ExecuteCmd(176);
+    d->txtText->setFocus();
     if (d->txtText->SelLength() > 0)
         backToDialog();
     else
@@ -357,8 +358,7 @@ void frmFind::FindAll()
     if (!d)
         return;
     ApplyOptions(d->txtText, FindPage);
-    if (DocumentCommands::SearchUsable(d->txtText, this))
-        d->txtText->ExecuteCmd(177);
+    RunSearchCommand(d->txtText, 177, this);
 }
 
 void frmFind::Replace()
@@ -367,9 +367,9 @@ void frmFind::Replace()
     if (!d)
         return;
     ApplyOptions(d->txtText, ReplacePage);
-    if (!DocumentCommands::SearchUsable(d->txtText, this))
+    if (!RunSearchCommand(d->txtText, 176, this))
         return;
-    d->ExecuteCmd(176);
+    d->txtText->setFocus();
     if (d->txtText->SelLength() > 0) {
         d->txtText->SetSelText(cboReplace->currentText());
         backToDialog();
@@ -386,8 +386,7 @@ void frmFind::ReplaceAll()
         return;
     ApplyOptions(d->txtText, ReplacePage);
     d->txtText->ReplText = cboReplace->currentText();
-    if (DocumentCommands::SearchUsable(d->txtText, this))
-        d->txtText->ExecuteCmd(optReplaceScope[0]->isChecked() ? 171 : 172);
+    RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this);
 }
 
 void frmFind::Go()
@@ -396,11 +395,16 @@ void frmFind::Go()
     if (!d)
         return;
     checkGotoText();
-    const int n = txtGoto->text().toInt();
+    // The check lets any size of column through: keep it a valid position.
+    const int n = int(qBound(1LL, txtGoto->text().trimmed().toLongLong(), qlonglong(INT_MAX)));
     if (optGotoWhat[0]->isChecked())
         d->txtText->ExecuteCmd(168, n - 1);
-    else if (optGotoWhat[1]->isChecked())
-        d->GotoCol(n - 1);
+    else if (optGotoWhat[1]->isChecked()) {
+        // Past the line's end the caret stands in virtual space; the control aborts on a
+        // virtual space of 800,000 columns, so a far column is kept within reach.
+        const int line = d->txtText->GetSel(true).EndLineNo;
+        d->GotoCol(qMin(n - 1, int(d->txtText->GetLine(line).size()) + kMaxVirtualColumns));
+    }
     d->txtText->window()->activateWindow();
     d->txtText->setFocus();
 }

@@ -116,9 +116,12 @@ void frmProgramming::Uncomment()
 void frmProgramming::SortLines()
 {
     SelectFirstLineEntirely();
-    const QString sorted = TextManipulation::SortLines(txtText->SelText());
+    const QString selected = txtText->SelText();
+    const QString sorted = withDocumentLineEnds(txtText, TextManipulation::SortLines(selected));
+    if (sorted == selected)
+        return; // already in order: no edit, no changed mark
     UndoStep step(txtText);
-    txtText->ReplaceSel(withDocumentLineEnds(txtText, sorted));
+    txtText->ReplaceSel(sorted);
 }
 
 void frmProgramming::StripBlankFromLineEnd()

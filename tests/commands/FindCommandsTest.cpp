@@ -1,9 +1,11 @@
 // The find dialog, the Search menu, the quick search box, bookmarks and the jump to a file.
 #include "CommandWindow.h"
 #include "frmFind.h"
+#include "frmProps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,6 +228,9 @@ TEST_F(FindTest, GoToChecksTheNumberAndMovesTheCaret)
     box->setText("4");
     click("cmdOK");
     EXPECT_EQ(doc->txtText->GetSel(true).EndColNo, 3);
+    box->setText("99999999999");
+    click("cmdOK"); // far beyond any line: no crash, the caret stays on the line
+    EXPECT_EQ(doc->txtText->GetSel(true).EndLineNo, 0);
     EXPECT_FALSE(child<QRadioButton>(f, "optGotoWhat2")->isEnabled());
 }
 
@@ -404,6 +409,13 @@ TEST_F(CommandWindowTest, MenusHoldTheEntriesAndSwitchWithTheDocuments)
     EXPECT_EQ(w->actionNamed("mnuEditFind")->text(), ResString(129));
     EXPECT_EQ(w->actionNamed("mnuEditFindNext1")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_FALSE(w->actionNamed("mnuInsertPhrase")->isVisible());
+    // The toolbar's Find and Properties buttons.
+    trigger("btToolbar_208");
+    EXPECT_TRUE(cmds->FindDialog()->isVisible());
+    EXPECT_EQ(cmds->FindDialog()->CurrentPage(), frmFind::FindPage);
+    trigger("btToolbar_203");
+    ASSERT_NE(cmds->PropertiesWindow(), nullptr);
+    EXPECT_TRUE(cmds->PropertiesWindow()->isVisible());
     w->CloseAll();
     settle();
     for (const char *name : {"mnuEditReplace", "mnuEditMatch", "mnuFileProperties", "mnuToolsStatistics",
@@ -414,4 +426,30 @@ TEST_F(CommandWindowTest, MenusHoldTheEntriesAndSwitchWithTheDocuments)
     cmds->InsertDate();
     cmds->ShowFind(0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(FindTest, RegularExpressionsOnLongLinesAndRunawayPatternsEnd)
+{
+    check("chkRegularExpression", true);
+    setText(QString(300000, QLatin1Char('a')) + "c\n" + QString(300000, QLatin1Char('a')));
+    select(0, 0, 0, 0);
+    setCombo("cboFind", "a*c");
+    click("cmdFind");
+    EXPECT_EQ(doc->txtText->SelLength(), 300001);
+    setCombo("cboFind", "a*b");
+    click("cmdFind");
+    EXPECT_EQ(messagesWith(430), 1);
+
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QString(30, QLatin1Char('a')) + "!\n";
+    setText(lines);
+    prompts.messages.clear();
+    setCombo("cboFind", "^(a+)+$");
+    QElapsedTimer t;
+    t.start();
+    click("cmdFind");
+    EXPECT_LT(t.elapsed(), 15000);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(ResStringFormat(431, QString())));
 }

@@ -101,7 +101,11 @@ TEST_F(CommandWindowTest, InsertFileNameOrContent)
     select(0, 1, 0, 1);
     prompts.openAnswers = {{path}};
     trigger("mnuEditPasteSpecial");
-    EXPECT_EQ(text(), "[\r\none\r\ntwo]");
+    // The content begins with a line break, written as the document writes its line ends.
+    const QString eol = doc->txtText->eolMode() == QsciScintilla::EolWindows ? "\r\n"
+                        : doc->txtText->eolMode() == QsciScintilla::EolMac   ? "\r"
+                                                                             : "\n";
+    EXPECT_EQ(text(), "[" + eol + "one" + eol + "two]");
     // A cancelled dialog or an unreadable file changes nothing.
     setText("[]");
     doc->SetChanged(false);
@@ -170,9 +174,30 @@ TEST_F(CommandWindowTest, PropertiesOfAFileAndRefreshAfterSwitching)
     EXPECT_EQ(p->lblName->text(), "props.txt");
     EXPECT_EQ(p->lblCount[1]->text(), "3000");
 
+    // The attribute boxes only show: the keyboard focus passes on to Close.
+    p->activateWindow();
+    p->chkAttrib[1]->setFocus();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), p->findChild<QPushButton *>("cmdClose"));
+
     p->findChild<QCheckBox *>("chkTransparent")->setChecked(true);
     EXPECT_NEAR(p->windowOpacity(), 128 / 255.0, 0.01);
     p->findChild<QPushButton *>("cmdClose")->click();
     settle();
     EXPECT_EQ(cmds->PropertiesWindow(), nullptr);
+}
+
+TEST_F(CommandWindowTest, PropertiesShowTheFullSizeOfAHugeFile)
+{
+    const QString path = file("huge.bin", "");
+    QFile f(path);
+    const qint64 size = qint64(5) << 30; // sparse: costs no disk space
+    if (!f.resize(size))
+        GTEST_SKIP() << "the file system cannot hold a 5 GiB file";
+    doc->SetCurFilename(path);
+    trigger("mnuFileProperties");
+    EXPECT_EQ(cmds->PropertiesWindow()->lblSize->text(), FormatByteSize(size));
+    EXPECT_TRUE(cmds->PropertiesWindow()->lblSize->text().startsWith("5")) << FormatByteSize(size).toStdString();
+    doc->SetCurFilename(QString());
+    QFile::remove(path);
 }
