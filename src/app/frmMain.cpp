@@ -123,6 +123,12 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A click on the clock opens the date and time window.
+    if (watched == m_panels[5] && event->type() == QEvent::MouseButtonRelease) {
+        if (QAction *a = actionNamed(QStringLiteral("mnuInsertDateTime")); a && a->isEnabled())
+            a->trigger();
+        return true;
+    }
     if (watched == statusBar() && event->type() == QEvent::MouseMove)
         m_panels[5]->setToolTip(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     return QMainWindow::eventFilter(watched, event);
@@ -158,6 +164,7 @@ void frmMain::buildStatusBar()
         m_panels[0]->setProperty("Picture", 0);
     });
 
+    m_panels[5]->installEventFilter(this);
     m_clock = new QTimer(this);
     // Qt tells no Caps Lock state on every platform: that indicator stays greyed. The insert
     // indicator follows the active document's overwrite mode.

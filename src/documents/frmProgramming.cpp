@@ -196,7 +196,9 @@ void frmProgramming::GotoCol(int column)
 {
     SelRange r = txtText->GetSel(true);
     r.StartLineNo = r.EndLineNo;
-    r.StartColNo = r.EndColNo = column;
+    // Far beyond the line's end the control gives up on virtual space: stay within reach.
+    const int reach = int(txtText->GetLine(r.EndLineNo).size()) + 10000;
+    r.StartColNo = r.EndColNo = std::clamp(column, 0, reach);
     txtText->SetSel(r, true);
 }
 

@@ -524,3 +524,16 @@ TEST_F(MainWindowTest, StartWithoutDocumentHasTheDocumentCommandsOff)
     EXPECT_FALSE(w->findChild<QComboBox *>("cmbLanguage")->isEnabled());
     EXPECT_EQ(w->StatusPanelText(2), "");
 }
+
+TEST_F(MainWindowTest, GoToColumnStaysWithinReachOfTheLine)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("short\nline two");
+    doc->txtText->SetSel({1, 0, 1, 0}, true);
+    doc->GotoCol(3);
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{1, 3, 1, 3}));
+    doc->GotoCol(900000); // must not abort the program
+    EXPECT_EQ(doc->txtText->GetSel(true).EndLineNo, 1);
+    EXPECT_LE(doc->txtText->GetSel(true).EndColNo, 8 + 10000);
+}
