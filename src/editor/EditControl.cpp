@@ -13,6 +13,16 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+// Scintilla's document loader (its ILoader interface): fills a new document without
+// notifications, so big files load in one linear pass.
+class SciLoader
+{
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+};
+
 namespace {
 constexpr int kBookmarkMarker = 1;
 constexpr int kHighlightMarker = 2;
@@ -107,13 +117,14 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
 {
     m_colors = kDefaultColors;
     m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
-    // Only text changes are reported: styling a 100 MB file must not raise a signal per call.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);
-    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
-    SendScintilla(SCI_SETUSETABS, 1);
+    applyDocumentSettings();
+    // Changes are seen through the "before" notifications only: the widget's own handling of
+    // the insert/delete notifications counts characters from the start of the text on every
+    // edit, which makes typing at the end of a 100 MB file take a second. Styling raises none.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &EditControl::flushChange);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0);
@@ -149,11 +160,39 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
             &EditControl::onUserListSelection);
     connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this, &EditControl::onListSelectionChange);
-    connect(this, &QsciScintilla::textChanged, this, &EditControl::onModified);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int, int, int, int, int, int, int) {
+        if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+        m_changePending = true;
+        m_changeTimer.start();
+    });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
 }
 
-EditControl::~EditControl() = default;
+EditControl::~EditControl()
+{
+    // Hand the widget back the document it was created with, which it releases itself.
+    if (m_originalDoc) {
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, m_originalDoc);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, m_originalDoc);
+    }
+}
+
+void EditControl::applyDocumentSettings()
+{
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
+    SendScintilla(SCI_SETUSETABS, m_expandTabs ? 0L : 1L);
+    SetLineEnd(m_lineEnding);
+}
+
+void EditControl::flushChange()
+{
+    if (!m_changePending) return;
+    m_changePending = false;
+    m_changeTimer.stop();
+    updateLineNumberWidth();
+    emit Change();
+}
 
 // ---- positions ---------------------------------------------------------------------------
 
@@ -251,7 +290,11 @@ QString EditControl::Text() const
     return QString::fromUtf8(p, docLength());
 }
 
-void EditControl::SetText(const QString &text) { replaceRange(0, docLength(), text.toUtf8()); }
+void EditControl::SetText(const QString &text)
+{
+    replaceRange(0, docLength(), text.toUtf8());
+    flushChange();
+}
 
 QString EditControl::SelText() const
 {
@@ -271,6 +314,7 @@ void EditControl::SetSelText(const QString &text)
 {
     const QByteArray b = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, 0UL, b.constData());
+    flushChange();
 }
 
 int EditControl::SelStart() const
@@ -367,6 +411,7 @@ void EditControl::InsertText(const QString &text, int line, int column)
     QByteArray b = text.toUtf8();
     if (v > 0) b.prepend(QByteArray(v, ' ')); // a column in virtual space becomes real
     SendScintilla(SCI_INSERTTEXT, pos, b.constData());
+    flushChange();
 }
 
 void EditControl::InsertLine(int line, const QString &text)
@@ -375,10 +420,11 @@ void EditControl::InsertLine(int line, const QString &text)
     if (line >= LineCount()) {
         const QByteArray b = eol + text.toUtf8();
         SendScintilla(SCI_APPENDTEXT, b.size(), b.constData());
-        return;
+    } else {
+        const QByteArray b = text.toUtf8() + eol;
+        SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
     }
-    const QByteArray b = text.toUtf8() + eol;
-    SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
+    flushChange();
 }
 
 void EditControl::SelectLine(int line, bool makeVisible)
@@ -423,25 +469,34 @@ bool EditControl::OpenFile(const QString &path)
         m_lastError = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
         return false;
     }
-    m_loading = true;
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(f.size() + 1));
+    // The file goes into a new document through Scintilla's loader, chunk by chunk, with the
+    // UTF-8 check on the way; only a bad byte makes it start again as Windows-1252.
+    auto newLoader = [&] {
+        return reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(f.size() + 1), 0L));
+    };
+    SciLoader *loader = newLoader();
+    if (!loader) {
+        m_lastError = tr("Not enough memory to open the file.");
+        return false;
+    }
     bool ok = true;
-    QByteArray head = f.peek(4);
+    TextEncoding encoding = TextEncoding::Utf8;
+    const QByteArray head = f.peek(4);
     const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    QByteArray firstBytes; // for the line-end detection
+    auto add = [&](const char *p, qsizetype n) {
+        if (firstBytes.size() < 65536) firstBytes.append(p, qMin<qsizetype>(n, 65536));
+        if (n > 0 && loader->AddData(p, n) != 0) ok = false;
+    };
     if (utf16 || f.size() <= kChunk) {
-        // Small files and UTF-16 in one piece.
         const QByteArray all = f.readAll();
         ok = all.size() == f.size();
         const DecodedText d = DecodeFileBytes(all);
-        m_encoding = d.encoding;
-        SendScintilla(SCI_APPENDTEXT, d.utf8.size(), d.utf8.constData());
+        encoding = d.encoding;
+        add(d.utf8.constData(), d.utf8.size());
     } else {
-        // Straight from the file into the control, chunk by chunk, checking UTF-8 on the way.
-        // A bad byte means Windows-1252: start again and convert every chunk.
-        m_encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-        if (m_encoding == TextEncoding::Utf8Bom) f.read(3);
+        encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        if (encoding == TextEncoding::Utf8Bom) f.read(3);
         QByteArray carry;
         bool cp1252 = false;
         while (ok && !f.atEnd()) {
@@ -451,35 +506,51 @@ bool EditControl::OpenFile(const QString &path)
             bool invalid = false;
             const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
             if (invalid || (f.atEnd() && valid < chunk.size())) { cp1252 = true; break; }
-            SendScintilla(SCI_APPENDTEXT, valid, chunk.constData());
+            add(chunk.constData(), valid);
             carry = chunk.mid(valid);
         }
         if (cp1252 && ok) {
-            m_encoding = TextEncoding::Cp1252;
-            SendScintilla(SCI_CLEARALL);
+            encoding = TextEncoding::Cp1252;
+            loader->Release();
+            loader = newLoader();
+            firstBytes.clear();
             f.seek(0);
-            while (ok && !f.atEnd()) {
+            while (ok && loader && !f.atEnd()) {
                 const QByteArray chunk = f.read(kChunk);
                 if (chunk.isEmpty()) { ok = false; break; }
                 const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
-                SendScintilla(SCI_APPENDTEXT, u.size(), u.constData());
+                add(u.constData(), u.size());
             }
+            ok = ok && loader;
         }
     }
     if (!ok) {
-        m_lastError = f.errorString();
-        SendScintilla(SCI_CLEARALL);
+        m_lastError = f.errorString().isEmpty() ? tr("The file could not be read completely.") : f.errorString();
+        if (loader) loader->Release();
+        return false;
     }
-    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, qMin(docLength(), 1L << 20)));
-    m_lineEnding = DetectLineEnding(p, qMin(docLength(), 1L << 20), LineEnding::Lf);
-    SetLineEnd(m_lineEnding);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    void *doc = loader->ConvertToDocument();
+    // The widget's own first document is kept alive (and handed back on destruction).
+    if (!m_originalDoc) {
+        m_originalDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, m_originalDoc);
+    }
+    m_loading = true;
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    m_encoding = encoding;
+    m_lineEnding = DetectLineEnding(firstBytes.constData(), firstBytes.size(), LineEnding::Lf);
+    m_charIndexAllocated = false;
+    m_highlightedLine = -1;
+    applyDocumentSettings();
+    restyleAll();
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_loading = false;
+    m_changePending = false;
+    m_lineNumberDigits = 0;
     updateLineNumberWidth();
-    return ok;
+    return true;
 }
 
 bool EditControl::SaveToFile(const QString &path, bool unicode)
@@ -699,15 +770,9 @@ void EditControl::onStyleNeeded(int position)
     if (m_styleBuf.size() > (1u << 20)) std::vector<unsigned char>().swap(m_styleBuf);
 }
 
-void EditControl::onModified()
-{
-    if (m_loading) return;
-    updateLineNumberWidth();
-    emit Change();
-}
-
 void EditControl::onUpdateUi(int updated)
 {
+    flushChange();
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit SelChange();
 }
 
@@ -821,6 +886,7 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         }
     }
     QsciScintilla::keyPressEvent(e);
+    flushChange();
 }
 
 void EditControl::mousePressEvent(QMouseEvent *e)

@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QImage>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -183,7 +184,8 @@ private:
     void onUserListSelection(const char *text, int id);
     void onListSelectionChange(const char *text, int id, int position);
     void onScrollbarMoved(int value);
-    void onModified();
+    void flushChange();
+    void applyDocumentSettings();
     void applyStyles();
     void updateLineNumberWidth();
     void updateLeftMarginWidth();
@@ -222,6 +224,9 @@ private:
     LineEnding m_lineEnding = LineEnding::Lf;
     QString m_lastError;
     bool m_loading = false;
+    bool m_changePending = false;
+    QTimer m_changeTimer;
+    void *m_originalDoc = nullptr;
     bool m_leftMargin = false;
     bool m_lineNumbers = false;
     bool m_lineToolTips = false;

@@ -5,8 +5,17 @@ namespace {
 constexpr int kBookmarkMarker = 1;
 }
 
-void EditControl::Undo() { SendScintilla(SCI_UNDO); }
-void EditControl::Redo() { SendScintilla(SCI_REDO); }
+void EditControl::Undo()
+{
+    SendScintilla(SCI_UNDO);
+    flushChange();
+}
+
+void EditControl::Redo()
+{
+    SendScintilla(SCI_REDO);
+    flushChange();
+}
 
 bool EditControl::ExecuteCmd(int command, const QVariant &data)
 {
@@ -19,6 +28,7 @@ bool EditControl::ExecuteCmd(int command, const QVariant &data)
     m_repeat = 0;
     bool known = true;
     for (int i = 0; i < times && known; ++i) known = runCommand(command, data);
+    flushChange();
     return known;
 }
 
@@ -295,6 +305,7 @@ int EditControl::ReplaceAll(bool inSelection)
     }
     SendScintilla(SCI_ENDUNDOACTION);
     if (inSelection) SendScintilla(SCI_SETSEL, selFrom, to);
+    flushChange();
     return count;
 }
 
