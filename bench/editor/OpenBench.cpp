@@ -72,7 +72,9 @@ int main(int argc, char **argv)
                 for (int i = 0; i < 50; ++i) {
                     t.start();
                     c.SetSelText("x");
+                    const double editMs = t.nsecsElapsed() / 1e6;
                     c.repaint(); // the edit, its re-styling and the paint
+                    if (i < 3) std::printf("  edit %.2f ms, with paint %.2f ms\n", editMs, t.nsecsElapsed() / 1e6);
                     const double ms = t.nsecsElapsed() / 1e6;
                     worst = qMax(worst, ms);
                     total += ms;

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Prompts.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -113,8 +114,20 @@ int VirtualKeyCode(int k)
     }
 }
 
+// QScintilla's accessibility object counts the characters from the start of the text on every
+// caret move and edit: a second per keystroke at the end of a 100 MB file. Unless assistive
+// technology is running, the control gets a plain accessible object instead.
+static QAccessibleInterface *plainAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive()) return nullptr;
+    if (auto *w = qobject_cast<EditControl *>(object)) return new QAccessibleWidget(w, QAccessible::EditableText);
+    return nullptr;
+}
+
 EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(plainAccessible), true);
+    Q_UNUSED(factoryInstalled);
     m_colors = kDefaultColors;
     m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     applyDocumentSettings();
