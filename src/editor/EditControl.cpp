@@ -557,6 +557,8 @@ bool EditControl::OpenFile(const QString &path)
     m_highlightedLine = -1;
     applyDocumentSettings();
     restyleAll();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L); // a loaded document starts without it
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_loading = false;

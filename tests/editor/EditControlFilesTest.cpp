@@ -61,6 +61,16 @@ TEST(EditControlFiles, DetectsEncodingAndLineEnds)
     ASSERT_TRUE(c.OpenFile(TestEnv::fixture("editor/roundtrip/cp1252-high.txt")));
     EXPECT_TRUE(c.GetLine(0).startsWith(QString::fromUtf8("€")));
     EXPECT_EQ(c.LineCount(), 3);
+    // A loaded document is unmodified, records undo steps and cannot undo the loading itself.
+    EXPECT_FALSE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+    c.Undo();
+    EXPECT_EQ(c.GetLine(1), "plain ascii");
+    c.SetSel({1, 0, 1, 5}, false);
+    c.SetSelText("PLAIN");
+    EXPECT_TRUE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+    c.Undo();
+    EXPECT_EQ(c.GetLine(1), "plain ascii");
+    EXPECT_FALSE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
 }
 
 // Large files stream in chunks: a multi-byte character across a chunk border stays UTF-8, and a

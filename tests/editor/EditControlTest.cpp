@@ -191,6 +191,15 @@ TEST(EditControl, FindWrapsAndFailsWithAnEmptySelection)
     f.c.FindText = "alph";
     f.c.ExecuteCmd(176);
     EXPECT_EQ(f.c.SelLength(), 0);
+    // Letters outside ASCII match in either case.
+    Fixture g(QString::fromUtf8("a ÜBER b über"));
+    g.c.FindText = QString::fromUtf8("über");
+    g.c.ExecuteCmd(176);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 2, 0, 6}));
+    g.c.ExecuteCmd(176);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 9, 0, 13}));
+    g.c.ExecuteCmd(174);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 2, 0, 6}));
 }
 
 TEST(EditControl, RegularExpressionsAreEcmaScript)
@@ -231,6 +240,25 @@ TEST(EditControl, ReplaceAllInTextOrSelectionAsOneUndoStep)
     EXPECT_EQ(f.c.Text(), "a.b.c\na::b::c\na.b.c\n");
     f.c.FindText = "";
     EXPECT_EQ(f.c.ReplaceAll(false), 0);
+
+    struct Case { QString text, find; bool matchCase, wholeWord; QString expected; };
+    const Case cases[] = {
+        {"Cat cat catalog CAT", "cat", false, false, "X X Xalog X"},
+        {"Cat cat catalog CAT", "cat", true, false, "Cat X Xalog CAT"},
+        {"Cat cat catalog CAT", "cat", false, true, "X X catalog X"},
+        {"aaaa", "aa", true, false, "XX"},
+        {QString::fromUtf8("Über über ÜBER"), QString::fromUtf8("über"), false, false, "X X X"},
+        {QString::fromUtf8("straße_x straße"), QString::fromUtf8("straße"), true, true, QString::fromUtf8("straße_x X")},
+    };
+    for (const Case &k : cases) {
+        Fixture g(k.text);
+        g.c.FindText = k.find;
+        g.c.ReplText = "X";
+        g.c.SearchCaseSensitive = k.matchCase;
+        g.c.SearchWholeWord = k.wholeWord;
+        g.c.ReplaceAll(false);
+        EXPECT_EQ(g.c.Text(), k.expected) << k.text.toStdString() << " / " << k.find.toStdString();
+    }
 }
 
 TEST(EditControl, BookmarksToggleWalkAndMarkMatches)
