@@ -174,7 +174,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
             &EditControl::onUserListSelection);
     connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this, &EditControl::onListSelectionChange);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int, int, int, int, int, int, int) {
-        if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+        if (m_loading || m_changePending || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
         m_changePending = true;
         m_changeTimer.start();
     });
