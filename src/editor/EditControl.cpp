@@ -298,9 +298,7 @@ void EditControl::replaceRange(long from, long to, const QByteArray &utf8)
 
 QString EditControl::Text() const
 {
-    auto *self = const_cast<EditControl *>(this);
-    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(p, docLength());
+    return QString::fromUtf8(fileText());
 }
 
 void EditControl::SetText(const QString &text)
@@ -470,6 +468,51 @@ void EditControl::ReplaceSel(const QString &text)
 
 // ---- files ---------------------------------------------------------------------------------
 
+namespace {
+// Feeds a loader, counting line lengths and, in display-break mode, putting a line feed into
+// every line after kDisplayPiece bytes (at a character boundary, after a blank when one is
+// near) and noting where.
+struct LoaderFeed {
+    SciLoader *loader = nullptr;
+    bool displayBreaks = false;
+    bool ok = true;
+    qint64 added = 0;
+    qint64 run = 0;      // bytes since the last line end
+    qint64 longest = 0;
+    QByteArray firstBytes;
+    QList<qint64> breaks;
+
+    void add(const char *p, qsizetype n)
+    {
+        if (firstBytes.size() < 65536) firstBytes.append(p, qMin<qsizetype>(n, 65536 - firstBytes.size()));
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '\n' || c == '\r') {
+                run = 0;
+                continue;
+            }
+            if (++run > longest) longest = run;
+            if (displayBreaks && run >= EditControl::kDisplayPiece && (static_cast<unsigned char>(c) & 0xC0) != 0x80
+                && (i + 1 >= n || (static_cast<unsigned char>(p[i + 1]) & 0xC0) != 0x80)) {
+                put(p + start, i + 1 - start);
+                breaks << added;
+                put("\n", 1);
+                start = i + 1;
+                run = 0;
+            }
+        }
+        put(p + start, n - start);
+    }
+    void put(const char *p, qsizetype n)
+    {
+        if (n <= 0 || !ok) return;
+        if (loader->AddData(p, n) != 0) ok = false;
+        added += n;
+    }
+};
+}
+
 bool EditControl::OpenFile(const QString &path)
 {
     m_lastError.clear();
@@ -483,66 +526,67 @@ bool EditControl::OpenFile(const QString &path)
         return false;
     }
     // The file goes into a new document through Scintilla's loader, chunk by chunk, with the
-    // UTF-8 check on the way; only a bad byte makes it start again as Windows-1252.
-    auto newLoader = [&] {
-        return reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(f.size() + 1), 0L));
-    };
-    SciLoader *loader = newLoader();
-    if (!loader) {
-        m_lastError = tr("Not enough memory to open the file.");
-        return false;
-    }
-    bool ok = true;
+    // UTF-8 check on the way; only a bad byte makes it start again as Windows-1252, and only a
+    // line too long to lay out quickly makes it start again with display breaks.
     TextEncoding encoding = TextEncoding::Utf8;
-    const QByteArray head = f.peek(4);
-    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-    QByteArray firstBytes; // for the line-end detection
-    auto add = [&](const char *p, qsizetype n) {
-        if (firstBytes.size() < 65536) firstBytes.append(p, qMin<qsizetype>(n, 65536));
-        if (n > 0 && loader->AddData(p, n) != 0) ok = false;
-    };
-    if (utf16 || f.size() <= kChunk) {
-        const QByteArray all = f.readAll();
-        ok = all.size() == f.size();
-        const DecodedText d = DecodeFileBytes(all);
-        encoding = d.encoding;
-        add(d.utf8.constData(), d.utf8.size());
-    } else {
+    LoaderFeed feed;
+    auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
+        if (feed.loader) feed.loader->Release();
+        feed = LoaderFeed();
+        feed.displayBreaks = displayBreaks;
+        feed.loader = reinterpret_cast<SciLoader *>(
+            SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(f.size() + f.size() / kDisplayPiece + 16), 0L));
+        if (!feed.loader) return false;
+        f.seek(0);
+        const QByteArray head = f.peek(4);
+        const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+        if (utf16 || f.size() <= kChunk) {
+            const QByteArray all = f.readAll();
+            if (all.size() != f.size()) return feed.ok = false;
+            const DecodedText d = DecodeFileBytes(all);
+            encoding = d.encoding;
+            feed.add(d.utf8.constData(), d.utf8.size());
+            return feed.ok;
+        }
+        if (forceCp1252) {
+            encoding = TextEncoding::Cp1252;
+            while (feed.ok && !f.atEnd()) {
+                const QByteArray chunk = f.read(kChunk);
+                if (chunk.isEmpty()) return feed.ok = false;
+                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                feed.add(u.constData(), u.size());
+            }
+            return feed.ok;
+        }
         encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
         QByteArray carry;
-        bool cp1252 = false;
-        while (ok && !f.atEnd()) {
+        while (feed.ok && !f.atEnd()) {
             QByteArray chunk = f.read(kChunk);
-            if (chunk.isEmpty()) { ok = false; break; }
+            if (chunk.isEmpty()) return feed.ok = false;
             if (!carry.isEmpty()) chunk.prepend(carry);
             bool invalid = false;
             const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
-            if (invalid || (f.atEnd() && valid < chunk.size())) { cp1252 = true; break; }
-            add(chunk.constData(), valid);
+            if (invalid || (f.atEnd() && valid < chunk.size())) {
+                encoding = TextEncoding::Cp1252;
+                return false;
+            }
+            feed.add(chunk.constData(), valid);
             carry = chunk.mid(valid);
         }
-        if (cp1252 && ok) {
-            encoding = TextEncoding::Cp1252;
-            loader->Release();
-            loader = newLoader();
-            firstBytes.clear();
-            f.seek(0);
-            while (ok && loader && !f.atEnd()) {
-                const QByteArray chunk = f.read(kChunk);
-                if (chunk.isEmpty()) { ok = false; break; }
-                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
-                add(u.constData(), u.size());
-            }
-            ok = ok && loader;
-        }
-    }
+        return feed.ok;
+    };
+    bool ok = load(false, false);
+    if (!ok && feed.ok && encoding == TextEncoding::Cp1252) ok = load(false, true);
+    const bool cp1252 = encoding == TextEncoding::Cp1252;
+    if (ok && feed.longest > kLongLine) ok = load(true, cp1252);
     if (!ok) {
-        m_lastError = f.errorString().isEmpty() ? tr("The file could not be read completely.") : f.errorString();
-        if (loader) loader->Release();
+        m_lastError = f.errorString().isEmpty() || f.error() == QFile::NoError ? tr("The file could not be read completely.")
+                                                                               : f.errorString();
+        if (feed.loader) feed.loader->Release();
         return false;
     }
-    void *doc = loader->ConvertToDocument();
+    void *doc = feed.loader->ConvertToDocument();
     // The widget's own first document is kept alive (and handed back on destruction).
     if (!m_originalDoc) {
         m_originalDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
@@ -552,7 +596,8 @@ bool EditControl::OpenFile(const QString &path)
     SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
     m_encoding = encoding;
-    m_lineEnding = DetectLineEnding(firstBytes.constData(), firstBytes.size(), LineEnding::Lf);
+    m_lineEnding = DetectLineEnding(feed.firstBytes.constData(), feed.firstBytes.size(), LineEnding::Lf);
+    m_displayBreaks = feed.breaks;
     m_charIndexAllocated = false;
     m_highlightedLine = -1;
     applyDocumentSettings();
@@ -560,6 +605,9 @@ bool EditControl::OpenFile(const QString &path)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L); // a loaded document starts without it
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    // Display breaks are not part of the file: such a document is shown, searched and copied,
+    // but not edited, so the breaks can never become real line ends.
+    SendScintilla(SCI_SETREADONLY, m_displayBreaks.isEmpty() ? 0L : 1L);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_loading = false;
     m_changePending = false;
@@ -568,11 +616,26 @@ bool EditControl::OpenFile(const QString &path)
     return true;
 }
 
+QByteArray EditControl::fileText() const
+{
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const long len = docLength();
+    if (m_displayBreaks.isEmpty()) return QByteArray::fromRawData(p, len);
+    QByteArray out;
+    out.reserve(len);
+    qint64 from = 0;
+    for (qint64 b : m_displayBreaks) {
+        out.append(p + from, b - from);
+        from = b + 1;
+    }
+    out.append(p + from, len - from);
+    return out;
+}
+
 bool EditControl::SaveToFile(const QString &path, bool unicode)
 {
     m_lastError.clear();
-    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const QByteArray utf8 = QByteArray::fromRawData(p, docLength());
+    const QByteArray utf8 = fileText();
     TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
     std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);
     QString notice;

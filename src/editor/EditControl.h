@@ -87,6 +87,12 @@ public:
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
     static constexpr qint64 kMaxFileSize = qint64(1) << 30; // 1 GiB
+    // Lines longer than kLongLine bytes cannot be laid out quickly (the whole line is measured
+    // on every change): a file with one is shown read-only, its long lines cut for display into
+    // pieces of kDisplayPiece bytes. Text() and SaveToFile() leave those cuts out.
+    static constexpr qint64 kLongLine = 256 * 1024;
+    static constexpr qint64 kDisplayPiece = 4096;
+    bool HasDisplayBreaks() const { return !m_displayBreaks.isEmpty(); }
 
     // --- Commands -----------------------------------------------------------------------
     // Runs a numbered command (100 ... 242); returns false for an unknown number.
@@ -185,6 +191,7 @@ private:
     void onListSelectionChange(const char *text, int id, int position);
     void onScrollbarMoved(int value);
     void flushChange();
+    QByteArray fileText() const;
     void applyDocumentSettings();
     void applyStyles();
     void updateLineNumberWidth();
@@ -227,6 +234,7 @@ private:
     bool m_changePending = false;
     QTimer m_changeTimer;
     void *m_originalDoc = nullptr;
+    QList<qint64> m_displayBreaks;
     bool m_leftMargin = false;
     bool m_lineNumbers = false;
     bool m_lineToolTips = false;

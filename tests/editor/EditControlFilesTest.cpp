@@ -77,7 +77,9 @@ TEST(EditControlFiles, DetectsEncodingAndLineEnds)
 // bad byte far into the file turns the whole file into Windows-1252; both save unchanged.
 TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
 {
-    QByteArray utf8((4 << 20) - 1, 'a');
+    QByteArray utf8;
+    while (utf8.size() < (4 << 20) - 200) utf8 += QByteArray(99, 'a') + "\n";
+    utf8 += QByteArray((4 << 20) - 1 - utf8.size(), 'a');
     utf8 += "\xE2\x82\xAC" + QByteArray(1000, 'b') + "\n";
     QByteArray cp = utf8;
     cp += "caf\xE9\n";
@@ -86,10 +88,36 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
         EditControl c;
         ASSERT_TRUE(c.OpenFile(in));
         EXPECT_EQ(int(c.Encoding()), int(bytes == utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1252));
-        EXPECT_EQ(c.GetLine(0).mid((4 << 20) - 2, 3), bytes == utf8 ? QString::fromUtf8("a€b") : QString::fromUtf8("aâ‚"));
+        EXPECT_EQ(c.Text().mid((4 << 20) - 2, 3), bytes == utf8 ? QString::fromUtf8("a€b") : QString::fromUtf8("aâ‚"));
+        EXPECT_FALSE(c.HasDisplayBreaks());
         ASSERT_TRUE(c.SaveToFile(tempPath("big-out.txt")));
         EXPECT_EQ(TestEnv::readFile(tempPath("big-out.txt")), bytes);
     }
+}
+
+// A line too long to lay out quickly is cut for display only: the document is read-only, its
+// text and its saved file are the file's own.
+TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
+{
+    QByteArray bytes = "short line\r\n";
+    for (int i = 0; i < 100000; ++i) bytes += "w\xC3\xB6rd ";
+    bytes += "\r\nlast";
+    const QString in = TestEnv::writeFile(tempPath("long-in.txt"), bytes);
+    EditControl c;
+    ASSERT_TRUE(c.OpenFile(in));
+    EXPECT_TRUE(c.HasDisplayBreaks());
+    EXPECT_GT(c.LineCount(), 100);
+    EXPECT_EQ(c.GetLine(0), "short line");
+    EXPECT_EQ(c.Text().toUtf8(), bytes);
+    c.SetText("changed");
+    EXPECT_EQ(c.Text().toUtf8(), bytes); // read-only
+    ASSERT_TRUE(c.SaveToFile(tempPath("long-out.txt")));
+    EXPECT_EQ(TestEnv::readFile(tempPath("long-out.txt")), bytes);
+    // Opening an ordinary file afterwards edits normally again.
+    ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("short.txt"), "abc")));
+    EXPECT_FALSE(c.HasDisplayBreaks());
+    c.SetText("xyz");
+    EXPECT_EQ(c.Text(), "xyz");
 }
 
 TEST(EditControlFiles, CharacterOutsideTheEncodingFallsBackToUtf8WithANotice)
