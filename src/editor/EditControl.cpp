@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <cstring>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -485,6 +486,27 @@ struct LoaderFeed {
     void add(const char *p, qsizetype n)
     {
         if (firstBytes.size() < 65536) firstBytes.append(p, qMin<qsizetype>(n, 65536 - firstBytes.size()));
+        if (!displayBreaks) {
+            // Line lengths from line feeds alone (fast); a run that looks too long is looked at
+            // byte by byte, since its lines may end in CR.
+            const char *q = p, *end = p + n;
+            while (q < end) {
+                const char *nl = static_cast<const char *>(std::memchr(q, '\n', size_t(end - q)));
+                const char *stop = nl ? nl : end;
+                if (run + (stop - q) > EditControl::kLongLine) {
+                    for (const char *r = q; r < stop; ++r)
+                        if (*r == '\r') run = 0;
+                        else if (++run > longest) longest = run;
+                } else {
+                    run += stop - q;
+                    longest = qMax(longest, run);
+                }
+                if (nl) run = 0;
+                q = nl ? nl + 1 : end;
+            }
+            put(p, n);
+            return;
+        }
         qsizetype start = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const char c = p[i];
