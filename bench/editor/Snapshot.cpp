@@ -6,6 +6,9 @@
 #include "EditorColors.h"
 #include "FileTypes.h"
 #include "LanguageScheme.h"
+#include "frmColorSet.h"
+
+#include <QListWidget>
 
 #include <QApplication>
 
@@ -15,6 +18,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 4) return 2;
     RegisterLanguages();
+    if (QString(argv[1]) == "--dialog") { // the colour-set dialog with a set chosen
+        EditorColors working;
+        frmColorSet dlg(&working);
+        dlg.resize(640, 360);
+        const auto items = dlg.File1->findItems(argv[2], Qt::MatchExactly);
+        if (!items.isEmpty()) dlg.File1->setCurrentItem(items[0]);
+        dlg.show();
+        app.processEvents();
+        return dlg.grab().save(argv[3]) ? 0 : 1;
+    }
     EditControl c;
     c.resize(760, 420);
     EditorColors colors;

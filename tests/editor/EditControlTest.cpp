@@ -219,6 +219,11 @@ TEST(EditControl, RegularExpressionsAreEcmaScript)
     f.c.ReplText = "\\2\\1";
     f.c.ExecuteCmd(171);
     EXPECT_EQ(f.c.GetLine(1), "12x 345y");
+    f.c.FindText = "\\d+";
+    f.c.ReplText = "[\\0]";
+    f.c.ExecuteCmd(171);
+    EXPECT_EQ(f.c.GetLine(1), "[12]x [345]y");
+    f.c.Undo();
     f.c.FindText = "^";
     f.c.ReplText = "> ";
     EXPECT_EQ(f.c.ReplaceAll(false), 3);
