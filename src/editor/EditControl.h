@@ -86,7 +86,9 @@ public:
     LineEnding LineEnd() const { return m_lineEnding; }
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
-    static constexpr qint64 kMaxFileSize = qint64(1) << 30; // 1 GiB
+    // Larger files are refused with a message: they would need more than twice their size in
+    // memory and seconds to load.
+    static constexpr qint64 kMaxFileSize = qint64(512) << 20;
     // Lines longer than kLongLine bytes cannot be laid out quickly (the whole line is measured
     // on every change): a file with one is shown read-only, its long lines cut for display into
     // pieces of kDisplayPiece bytes. Text() and SaveToFile() leave those cuts out.

@@ -151,6 +151,13 @@ TEST(EditControlFiles, FailuresLeaveAMessageAndTheOldFile)
     EditControl c;
     EXPECT_FALSE(c.OpenFile(tempPath("missing.txt")));
     EXPECT_FALSE(c.LastError().isEmpty());
+    QFile sparse(tempPath("huge.bin")); // no disk space needed
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(EditControl::kMaxFileSize + 1));
+    sparse.close();
+    c.SetText("kept");
+    EXPECT_FALSE(c.OpenFile(sparse.fileName()));
+    EXPECT_TRUE(c.LastError().contains("too large"));
+    EXPECT_EQ(c.Text(), "kept");
     c.SetText("new text");
     EXPECT_FALSE(c.SaveToFile(TestEnv::appDir() + "no-such-folder/x.txt"));
     EXPECT_FALSE(c.LastError().isEmpty());
