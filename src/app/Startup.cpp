@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include "AppFolder.h"
+#include "FileTypes.h"
+#include "LanguageScheme.h"
 #include "LoadSettings.h"
 #include "ResStrings.h"
 #include "frmMain.h"
@@ -9,18 +11,12 @@ frmMain *Main(const QString &commandLine)
 {
     // Each step stands alone: a failing one is skipped and the next runs.
     LoadSettings();
+    RegisterLanguages();
     LoadStringTable(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
+    BuildFileFilter();
     auto *w = new frmMain(commandLine);
     w->show();
     w->Load();
     return w;
 }
 
-void OpenFiles(const QStringList &names)
-{
-    for (const QString &name : names) {
-        if (name.isEmpty())
-            continue;
-        frmMain::OpenFileHook(name);
-    }
-}

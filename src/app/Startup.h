@@ -8,6 +8,3 @@ class frmMain;
 // shows the main window. `commandLine` is the text after the executable's name. Returns the
 // main window (owned by the caller), already shown.
 frmMain *Main(const QString &commandLine);
-// Opens each file of the list as a document, in order; a failure on one name does not stop the
-// others.
-void OpenFiles(const QStringList &names);

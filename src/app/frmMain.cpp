@@ -1,60 +1,129 @@
 #include "frmMain.h"
 
 #include "AppFolder.h"
+#include "BackupFiles.h"
 #include "CommandLine.h"
+#include "Documents.h"
+#include "EditControl.h"
+#include "Forms.h"
 #include "LoadSettings.h"
 #include "ResStrings.h"
+#include "SessionSaving.h"
 #include "Settings.h"
+#include "RecentFiles.h"
 #include "Startup.h"
+#include "frmProgramming.h"
+#include "frmRecover.h"
+#include "frmTooltip.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 std::function<bool(const QString &)> frmMain::OpenFileHook;
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
 
-QAction *menuAction(QMenu *menu, const char *name, int caption, const QKeySequence &keys = {})
+bool settingOnE(const char *section, const char *key, const char *def)
 {
-    auto *a = menu->addAction(QString::number(caption));
-    a->setObjectName(QLatin1String(name));
-    if (!keys.isEmpty())
-        a->setShortcut(keys);
-    return a;
+    return SettingForm::StrictBool(GetSetting(AppName::E, QLatin1String(section), QLatin1String(key),
+                                              QLatin1String(def)))
+        .value_or(false);
 }
 }
 
 frmMain::frmMain(const QString &commandLine, QWidget *parent)
-    : QMainWindow(parent), m_commandLine(commandLine)
+    : QMainWindow(parent), m_commandLine(commandLine), m_docs(new Documents(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Scrivolant"));
-    m_mdi = new QMdiArea(this);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("scrivolant"), QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildTabs();
+    layout->addWidget(m_tabs);
+    m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    setCentralWidget(m_mdi);
-    resize(900, 640); // the design size; the stored position replaces it
+    m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
+
+    resize(1000, 700); // the design size; the stored position replaces it
     buildMenus();
+    buildToolbars();
     buildStatusBar();
+    m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
 }
 
-void frmMain::buildMenus()
+frmMain::~frmMain()
 {
-    auto *file = menuBar()->addMenu(QStringLiteral("101"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    connect(menuAction(file, "mnuFileExit", 117, QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
-            &QWidget::close);
-    auto *window = menuBar()->addMenu(QStringLiteral("175"));
-    window->setObjectName(QStringLiteral("mnuWindow"));
-    connect(menuAction(window, "mnuWindowCascade", 177), &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
-    connect(menuAction(window, "mnuWindowTile", 178), &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    // Child windows go first, while the frame and the document list they report to still exist.
+    qDeleteAll(m_mdi->subWindowList());
+    delete m_docs;
+}
+
+void frmMain::buildTabs()
+{
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("mdiTabs1"));
+    m_tabs->setTabsClosable(true);
+    m_tabs->setMovable(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->installEventFilter(this);
+    m_tabs->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_refreshingTabs || index < 0)
+            return;
+        if (QWidget *w = FormByHwnd(m_tabs->tabData(index).toLongLong()))
+            ActivateChild(w);
+    });
+    connect(m_tabs, &QTabBar::tabCloseRequested, this, [this](int index) {
+        if (QWidget *w = FormByHwnd(m_tabs->tabData(index).toLongLong()))
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+                sub->close();
+        RefreshTabs();
+    });
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right click on a window tab closes that window.
+    if (watched == m_tabs && event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton) {
+            const int index = m_tabs->tabAt(me->position().toPoint());
+            if (index >= 0)
+                emit m_tabs->tabCloseRequested(index);
+            return true;
+        }
+    }
+    if (watched == statusBar() && event->type() == QEvent::MouseMove)
+        m_panels[5]->setToolTip(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::buildStatusBar()
@@ -66,13 +135,72 @@ void frmMain::buildStatusBar()
         m_panels[i] = new QLabel(QString::fromUtf8(texts[i]), bar);
         m_panels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
         m_panels[i]->setProperty("StatusPanel", i);
+        m_panels[i]->setContentsMargins(4, 0, 4, 0);
         if (i == 0)
             bar->addWidget(m_panels[i], 1);
         else
             bar->addPermanentWidget(m_panels[i]);
     }
+    m_panels[1]->setMinimumWidth(110);
     // Panels 2 and 3 explain themselves with interface strings 221 and 222.
     bar->setProperty(UiTag::PanelToolTipTags, QStringList{QString(), QStringLiteral("221"), QStringLiteral("222")});
+    bar->setMouseTracking(true);
+    bar->installEventFilter(this);
+
+    timBlink = new QTimer(this);
+    timBlink->setObjectName(QStringLiteral("timBlink"));
+    timBlink->setInterval(5000);
+    timBlink->setSingleShot(true);
+    connect(timBlink, &QTimer::timeout, this, [this] {
+        m_panels[0]->setText(QStringLiteral("Scrivolant"));
+        m_panels[0]->setProperty("Picture", 0);
+    });
+
+    m_clock = new QTimer(this);
+    // Qt tells no Caps Lock state on every platform: that indicator stays greyed. The insert
+    // indicator follows the active document's overwrite mode.
+    m_panels[3]->setEnabled(false);
+    auto tick = [this] {
+        m_panels[5]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        const frmProgramming *doc = ActiveDocument();
+        m_panels[4]->setEnabled(!doc || !doc->txtText->overwriteMode());
+    };
+    connect(m_clock, &QTimer::timeout, this, tick);
+    tick();
+    m_clock->start(1000);
+}
+
+QString frmMain::StatusPanelText(int panel) const
+{
+    return panel >= 1 && panel <= 6 ? m_panels[panel - 1]->text() : QString();
+}
+
+void frmMain::ShowTip(const QString &headline, const QString &text, int helpId)
+{
+    if (!m_tip)
+        m_tip = new frmTooltip(this);
+    m_tip->ShowTip(headline, text, helpId);
+    // Just above the status bar, 2000 twips from the screen's left edge.
+    QTimer::singleShot(1, this, [this] {
+        const double tpp = twipsPerPixel();
+        const QRect screenRect = screen() ? screen()->availableGeometry() : QRect();
+        const int top = mapToGlobal(QPoint(0, statusBar()->geometry().top())).y() - m_tip->height()
+                        - int(60 / tpp) + int(540 / tpp);
+        m_tip->move(screenRect.left() + int(2000 / tpp), std::min(top, screenRect.bottom() - m_tip->height()));
+    });
+}
+
+void frmMain::SetStatusPanel(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 6)
+        m_panels[panel - 1]->setText(text);
+}
+
+void frmMain::TimedStatusMsg(const QString &text, int picture)
+{
+    m_panels[0]->setText(text);
+    m_panels[0]->setProperty("Picture", picture);
+    timBlink->start();
 }
 
 double frmMain::twipsPerPixel() const
@@ -88,8 +216,7 @@ void frmMain::restorePosition()
     if (!isMinimized()) {
         // A value that cannot be read counts as absent: the window keeps its current value.
         auto read = [&](const char *key, int current) {
-            const QString text = GetSetting(AppName::T, kSettings, QLatin1String(key));
-            const auto v = SettingForm::StrictDecimal(text);
+            const auto v = SettingForm::StrictDecimal(GetSetting(AppName::T, kSettings, QLatin1String(key)));
             return v ? qRound(*v / tpp) : current;
         };
         const int left = read("MainLeft", x());
@@ -106,8 +233,6 @@ void frmMain::restorePosition()
             showMinimized();
         else if (*state == 2)
             showMaximized();
-        else
-            showNormal();
     }
 }
 
@@ -118,17 +243,33 @@ void frmMain::Load()
     m_loaded = true;
     ApplyInterfaceStrings(this);
     restorePosition();
-    m_mdi->setViewMode(QMdiArea::TabbedView);
-    m_mdi->setTabsClosable(true);
+    if (QAction *a = actionNamed(QStringLiteral("mnuWindowOpenWindows")))
+        a->setText(a->text() + QStringLiteral("\tF10"));
+
+    // The language menu needs its folder: without it the rest of the load does not run.
+    if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
+        return;
+    LoadLanguageMenu();
 
     m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot());
+    SetMenuRecentFiles();
 
     const int starts = SettingForm::LenientInt(
         GetSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("0")));
     SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QString::number(starts + 1));
 
-    if (m_commandLine.isEmpty()) {
-        // Start-up actions; the last-used folder they may change is put back afterwards.
+    // The recovery folder belongs to the installation; a start without it must not stop here.
+    QDir().mkpath(BackupFiles::RecoveryFolder());
+    if (BackupFiles::HasRecoveryFiles()) {
+        frmRecover dialog(this, m_docs);
+        dialog.exec();
+    } else if (m_commandLine.isEmpty()) {
+        if (settingOnE("StartupActions", "RestorePrevSession", "0"))
+            SessionSaving::RestoreSession(SessionSaving::AutosavePath(),
+                                          [this](const QString &p) { m_docs->OpenNewFile(p); });
+        if (settingOnE("StartupActions", "LoadNewDocument", "1"))
+            m_docs->LoadNewDoc();
+        // The start-up actions must not change the last-used folder.
         SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
@@ -136,34 +277,251 @@ void frmMain::Load()
         OpenFiles(ParseCommandLine(m_commandLine));
 }
 
+void frmMain::OpenFiles(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        if (OpenFileHook)
+            OpenFileHook(name);
+        else
+            m_docs->OpenNewFile(name);
+    }
+}
+
+void frmMain::SetMenuRecentFiles()
+{
+    const QStringList places = RecentFiles::List();
+    for (int i = 0; i < m_recent.size() && i < places.size(); ++i) {
+        QAction *a = m_recent[i];
+        if (places[i].isEmpty()) {
+            a->setVisible(false);
+            continue;
+        }
+        a->setText(RecentFiles::MenuCaption(i + 1, places[i]));
+        a->setProperty(UiTag::Tag, places[i]);
+        a->setVisible(true);
+    }
+}
+
+// --- Child windows -----------------------------------------------------------------------
+
+QList<QWidget *> frmMain::ChildWindows() const
+{
+    QList<QWidget *> list;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget())
+            list.append(sub->widget());
+    return list;
+}
+
+QWidget *frmMain::ActiveChild() const
+{
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    if (!sub)
+        sub = m_mdi->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+frmProgramming *frmMain::ActiveDocument() const
+{
+    QWidget *w = ActiveChild();
+    return w && w->objectName() == QLatin1String(frmProgramming::kName) ? static_cast<frmProgramming *>(w) : nullptr;
+}
+
+void frmMain::AddChildWindow(QWidget *child)
+{
+    QMdiSubWindow *sub = m_mdi->addSubWindow(child, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(child, &QWidget::windowTitleChanged, this, [this] { RefreshTabs(); });
+    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { RefreshTabs(); }); });
+    sub->showMaximized();
+    m_mdi->setActiveSubWindow(sub);
+    RefreshTabs();
+}
+
+void frmMain::ActivateChild(QWidget *child)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(child ? child->parentWidget() : nullptr)) {
+        m_mdi->setActiveSubWindow(sub);
+        child->setFocus();
+    }
+}
+
+void frmMain::RefreshTabs()
+{
+    m_refreshingTabs = true;
+    const QList<QWidget *> children = ChildWindows();
+    while (m_tabs->count() > children.size())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    QWidget *active = ActiveChild();
+    for (int i = 0; i < children.size(); ++i) {
+        if (i >= m_tabs->count())
+            m_tabs->addTab(QString());
+        m_tabs->setTabText(i, children[i]->windowTitle());
+        m_tabs->setTabToolTip(i, children[i]->windowTitle());
+        m_tabs->setTabData(i, HwndOf(children[i]));
+        if (children[i] == active)
+            m_tabs->setCurrentIndex(i);
+    }
+    m_tabs->setVisible(!children.isEmpty());
+    m_refreshingTabs = false;
+    // While the active child fills the frame, the title names it, as task bars expect.
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    if (active && sub && sub->isMaximized())
+        setWindowTitle(QStringLiteral("Scrivolant - [%1]").arg(active->windowTitle()));
+    else
+        setWindowTitle(QStringLiteral("Scrivolant"));
+}
+
+void frmMain::onSubWindowActivated(QMdiSubWindow *window)
+{
+    QWidget *w = window ? window->widget() : nullptr;
+    if (!w)
+        return; // the frame itself lost the focus: the active document stays
+    auto *doc = w->objectName() == QLatin1String(frmProgramming::kName) ? static_cast<frmProgramming *>(w) : nullptr;
+    if (doc == m_activeDoc && doc)
+        return;
+    if (m_activeDoc)
+        m_activeDoc->Deactivate();
+    m_activeDoc = doc;
+    if (doc)
+        doc->Activate();
+    RefreshTabs();
+}
+
+void frmMain::DocumentActivated(frmProgramming *doc)
+{
+    QString name = doc->Language();
+    if (name.isEmpty())
+        name = ResString(831);
+    markLanguage(name);
+    SetDocumentCommands(true);
+}
+
+void frmMain::DocumentDeactivated(frmProgramming *)
+{
+    const QList<QAction *> entries = mnuLanguage->actions();
+    for (int i = 1; i < entries.size(); ++i) {
+        entries[i]->setChecked(false);
+        entries[i]->setEnabled(false);
+    }
+    cmbLanguage->setEnabled(false);
+    SetDocumentCommands(false);
+}
+
+void frmMain::DocumentClosed(frmProgramming *doc)
+{
+    const bool last = m_docs->OpenCount() == 1;
+    m_docs->DocumentClosed();
+    if (doc == m_activeDoc)
+        m_activeDoc = nullptr;
+    if (last)
+        SetDocumentCommands(false);
+    QTimer::singleShot(0, this, [this] { RefreshTabs(); });
+}
+
+void frmMain::LanguageChanged(frmProgramming *doc)
+{
+    if (doc == m_activeDoc)
+        markLanguage(doc->Language().isEmpty() ? ResString(831) : doc->Language());
+}
+
+void frmMain::PopupMenu(const QString &menuName, const QPoint &globalPos)
+{
+    if (QMenu *m = menuNamed(menuName))
+        m->popup(globalPos);
+}
+
+// --- Files, drops ------------------------------------------------------------------------
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    if (OpenDropped(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool frmMain::OpenDropped(const QMimeData *data)
+{
+    // Only the first dropped file opens; a folder opens nothing.
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return false;
+    const QString path = urls.first().toLocalFile();
+    if (QFileInfo(path).isDir())
+        return false;
+    m_docs->OpenNewFile(path);
+    return true;
+}
+
+void frmMain::RecoverLastSession()
+{
+    SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this](const QString &p) { m_docs->OpenNewFile(p); });
+}
+
+// --- Closing -----------------------------------------------------------------------------
+
+void frmMain::saveSession()
+{
+    QWidget *active = ActiveChild();
+    if (!active)
+        return;
+    auto entryOf = [](QWidget *w) -> std::optional<SessionSaving::Entry> {
+        if (w->objectName() == QLatin1String(frmProgramming::kName))
+            return SessionSaving::Entry{SessionSaving::Entry::Editor, static_cast<frmProgramming *>(w)->CurFilename()};
+        if (w->objectName() == QLatin1String("frmBrowser"))
+            return SessionSaving::Entry{SessionSaving::Entry::Browser, w->property("LocationURL").toString()};
+        return std::nullopt;
+    };
+    const auto current = entryOf(active);
+    if (!current)
+        return;
+    QList<SessionSaving::Entry> others;
+    for (QWidget *w : ChildWindows())
+        if (w != active)
+            if (const auto e = entryOf(w))
+                others.append(*e);
+    SessionSaving::SaveSession(&*current, others, SessionSaving::AutosavePath());
+}
+
 bool frmMain::closeChildren()
 {
-    for (QMdiSubWindow *w : m_mdi->subWindowList())
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
         w->close();
+    // Windows closed with WA_DeleteOnClose disappear from the list only once deleted.
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (!w->isVisible())
+            m_mdi->removeSubWindow(w);
     return m_mdi->subWindowList().isEmpty();
 }
 
 void frmMain::storeSettings()
 {
     const double tpp = twipsPerPixel();
+    QList<std::pair<QString, QString>> window;
     if (!isMinimized()) {
         const QRect g = isMaximized() ? normalGeometry() : QRect(pos(), size());
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp));
-        SaveSetting(AppName::T, kSettings, QStringLiteral("MainHeight"), SettingForm::DecimalText(g.height() * tpp));
+        window = {{QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp)},
+                  {QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp)},
+                  {QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp)},
+                  {QStringLiteral("MainHeight"), SettingForm::DecimalText(g.height() * tpp)}};
     }
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    SaveSetting(AppName::T, kSettings, QStringLiteral("WindowState"), QString::number(state));
-
-    const QString print = QStringLiteral("Druckeinstellungen");
-    SaveSetting(AppName::T, print, QStringLiteral("PrQuality"), QString::number(Vars::PrQuality));
-    SaveSetting(AppName::T, print, QStringLiteral("PrScale1"), QString::number(Vars::PrScale1));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops1"), QString::number(Vars::PrStops1));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops2"), QString::number(Vars::PrStops2));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops3"), QString::number(Vars::PrStops3));
-    SaveSetting(AppName::T, print, QStringLiteral("PrStops4"), QString::number(Vars::PrStops4));
-    SaveSetting(AppName::T, print, QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation));
+    window.append({QStringLiteral("WindowState"), QString::number(isMinimized() ? 1 : isMaximized() ? 2 : 0)});
+    SaveSettings(AppName::T, kSettings, window);
+    SaveSettings(AppName::T, QStringLiteral("Druckeinstellungen"),
+                 {{QStringLiteral("PrQuality"), QString::number(Vars::PrQuality)},
+                  {QStringLiteral("PrScale1"), QString::number(Vars::PrScale1)},
+                  {QStringLiteral("PrStops1"), QString::number(Vars::PrStops1)},
+                  {QStringLiteral("PrStops2"), QString::number(Vars::PrStops2)},
+                  {QStringLiteral("PrStops3"), QString::number(Vars::PrStops3)},
+                  {QStringLiteral("PrStops4"), QString::number(Vars::PrStops4)},
+                  {QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation)}});
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -172,6 +530,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    saveSession();
     if (!closeChildren()) {
         // A window refused: nothing is stored. Ask the remaining windows once more and end only
         // if they all close now.
@@ -185,6 +544,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     storeSettings();
+    BackupFiles::ClearRecoveryFiles();
     m_ended = true;
     event->accept();
     QCoreApplication::quit();

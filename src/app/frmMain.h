@@ -1,45 +1,135 @@
 #pragma once
+#include "DocumentHost.h"
+
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
+class Documents;
+class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
-class QAction;
+class QTabBar;
+class QTimer;
+class QToolBar;
 
 // The main window: a multiple-document frame whose caption is "Scrivolant". It owns the start-up
-// steps that need the window (position, start counter, start-up actions, command-line files) and
-// the shutdown order (close the child windows, then store window and print settings).
-class frmMain : public QMainWindow
+// steps that need the window (position, language menu, recent files, recovery, start-up actions,
+// command-line files), the shutdown order (session, close the child windows, store window and
+// print settings, clear the recovery folder), the menus, toolbars, status bar and window tabs,
+// and routes commands to the active child window.
+class frmMain : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 public:
     explicit frmMain(const QString &commandLine, QWidget *parent = nullptr);
+    ~frmMain() override;
 
     // The load steps, in order. Runs once, after the window is shown.
     void Load();
     QMdiArea *mdiArea() const { return m_mdi; }
+    Documents &docs() { return *m_docs; }
     // Pixels to twips and back at the screen's logical dpi.
     double twipsPerPixel() const;
-    // How files named on the command line are opened; installed by the document layer.
+    // How files named on the command line are opened; the documents layer by default, tests may
+    // replace it.
     static std::function<bool(const QString &)> OpenFileHook;
-    // True after the close order stored the settings and ended the program.
+    // True after the close order ended the program.
     bool Ended() const { return m_ended; }
+    // The active child window (document or browser), or nullptr.
+    QWidget *ActiveChild() const;
+    // The active document window, or nullptr when the active child is none or not a document.
+    frmProgramming *ActiveDocument() const;
+    QList<QWidget *> ChildWindows() const;
+    QMenu *menuNamed(const QString &name) const;
+    QAction *actionNamed(const QString &name) const;
+    bool DocumentCommandsOn() const { return m_docCommandsOn; }
+    QTabBar *tabs() const { return m_tabs; }
+    QString StatusPanelText(int panel) const;
+
+    // DocumentHost
+    void AddChildWindow(QWidget *child) override;
+    void ActivateChild(QWidget *child) override;
+    void RefreshTabs() override;
+    void SetStatusPanel(int panel, const QString &text) override;
+    void TimedStatusMsg(const QString &text, int picture) override;
+    void PopupMenu(const QString &menuName, const QPoint &globalPos) override;
+    void DocumentActivated(frmProgramming *doc) override;
+    void DocumentDeactivated(frmProgramming *doc) override;
+    void DocumentClosed(frmProgramming *doc) override;
+    void LanguageChanged(frmProgramming *doc) override;
+    bool ShowHiddenChars() const override;
+    QWidget *DialogParent() override { return this; }
+
+    // Menu commands that tests and scripts drive directly.
+    void FileOpen();
+    void SaveAll();
+    void CloseActive();
+    void CloseAll();
+    void RecoverLastSession();
+    // Opens the first file of dropped data; true when it was a file.
+    bool OpenDropped(const class QMimeData *data);
+    void ToggleHiddenChars();
+    void ChooseLanguage(const QString &caption);
+    void SetDocumentCommands(bool on);
+    void SetMenuRecentFiles();
+    // The tip box with a headline, a text and an optional help topic, for ten seconds.
+    void ShowTip(const QString &headline, const QString &text, int helpId = 0);
+    class frmTooltip *TipBox() const { return m_tip; }
+    // Opens each file as a document, in order; a failure on one name does not stop the others.
+    void OpenFiles(const QStringList &names);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenus();
+    void buildViewMenu();
+    void buildWindowMenu();
+    // Editing commands, their menu entries, toolbar buttons and the quick search band.
+    void buildEditingCommands();
+    void buildToolbars();
     void buildStatusBar();
+    void buildTabs();
     void restorePosition();
     void storeSettings();
+    void saveSession();
     bool closeChildren();
+    void onSubWindowActivated(QMdiSubWindow *window);
+    void LoadLanguageMenu();
+    void markLanguage(const QString &name);
+    void NewWindow();
+    QAction *addAction(QMenu *menu, const char *name, int caption, const QKeySequence &keys = {});
+    // Runs `f` on the active document window when there is one (guarded commands).
+    void onDocument(const std::function<void(frmProgramming *)> &f);
 
     QString m_commandLine;
+    Documents *m_docs = nullptr;
     QMdiArea *m_mdi = nullptr;
+    QTabBar *m_tabs = nullptr;
     QLabel *m_panels[6] = {};
+    QTimer *timBlink = nullptr;
+    QTimer *m_clock = nullptr;
+    QToolBar *btToolbar = nullptr;
+    QToolBar *btView = nullptr;
+    QComboBox *cmbLanguage = nullptr;
+    QMenu *mnuLanguage = nullptr;
+    QAction *m_hiddenCharsButton = nullptr;
+    QList<QAction *> m_recent;
+    QList<QAction *> m_docOnlyActions;
+    QPointer<frmProgramming> m_activeDoc;
+    class frmTooltip *m_tip = nullptr;
     QString m_lastFolder;
     bool m_loaded = false;
     bool m_ended = false;
+    bool m_docCommandsOn = true;
+    bool m_refreshingTabs = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivolant"));
     QApplication::setOrganizationName(QStringLiteral("Scrivolant"));
     QApplication::setDesktopFileName(QStringLiteral("scrivolant"));
+    // Outside a desktop session no icon theme is set; the freedesktop default theme fills in.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     InitAppFolder(QApplication::applicationDirPath(),
                   QDir::cleanPath(QApplication::applicationDirPath() + QStringLiteral("/../share/scrivolant")));
 

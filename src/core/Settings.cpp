@@ -69,10 +69,16 @@ QString GetSetting(AppName by, const QString &section, const QString &key, const
 
 void SaveSetting(AppName by, const QString &section, const QString &key, const QString &value)
 {
+    SaveSettings(by, section, {{key, value}});
+}
+
+void SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values)
+{
     QDir().mkpath(configRoot());
     QSettings s(SettingsFilePath(by), QSettings::IniFormat);
     s.beginGroup(section);
-    s.setValue(key, value);
+    for (const auto &[key, value] : values)
+        s.setValue(key, value);
     s.endGroup();
     s.sync(); // QSettings merges with the file on disk under a lock and replaces it atomically
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <optional>
+#include <utility>
 
 // The per-user settings store: text values by application name, section and key, kept in INI
 // files under $XDG_CONFIG_HOME/Scrivolant/, one per application name (lower-cased). Writes are
@@ -14,6 +16,8 @@ QString AppNameText(AppName by);
 QString SettingsFilePath(AppName by);
 QString GetSetting(AppName by, const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(AppName by, const QString &section, const QString &key, const QString &value);
+// Writes several keys of one section in one atomic update of the store.
+void SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values);
 // Overrides the executable name used for E (tests; "" restores the real one).
 void SetExecutableNameForSettings(const QString &name);
 

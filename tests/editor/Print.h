@@ -1,6 +1,3 @@
 #pragma once
-#include <QString>
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+// Readable QString values in test failure messages (the printer lives with the test support).
+#include "TestEnv.h"

@@ -31,7 +31,7 @@ void setUp()
 {
     root = std::make_unique<QTemporaryDir>();
     const QString base = root->path();
-    copyTree(qEnvironmentVariable("SCRIVOLANT_TEST_DATA"), base + "/app");
+    copyTree(QStringLiteral(SCRIVOLANT_SOURCE_DATA), base + "/app");
     QDir().mkpath(base + "/config");
     QDir().mkpath(base + "/share");
     QDir().mkpath(base + "/home");
@@ -39,14 +39,23 @@ void setUp()
     qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (base + "/share").toUtf8());
     qputenv("HOME", (base + "/home").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (base + "/runtime").toUtf8());
+    QDir().mkpath(base + "/runtime");
+    QFile::setPermissions(base + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Headless: no display, no session bus left behind.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DISPLAY");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
+
+QString sourceDir() { return QStringLiteral(SCRIVOLANT_SOURCE_DIR); }
 
 QString appDir() { return root->path() + "/app/"; }
 QString configDir() { return root->path() + "/config"; }
 
 QString fixture(const QString &relative)
 {
-    return qEnvironmentVariable("SCRIVOLANT_FIXTURES") + "/" + relative;
+    return QStringLiteral(SCRIVOLANT_SOURCE_FIXTURES) + "/" + relative;
 }
 
 QString writeFile(const QString &path, const QByteArray &bytes)

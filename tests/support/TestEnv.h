@@ -9,6 +9,8 @@ namespace TestEnv {
 QString appDir();
 // The private settings folder ($XDG_CONFIG_HOME).
 QString configDir();
+// The source tree (to scan sources in tests).
+QString sourceDir();
 // A fixture file under tests/fixtures.
 QString fixture(const QString &relative);
 // Writes bytes to a file, creating folders; returns the path.
@@ -17,3 +19,7 @@ QByteArray readFile(const QString &path);
 // Sets up the folders; called once by the test main before anything else.
 void setUp();
 }
+
+#include <ostream>
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

@@ -7,7 +7,6 @@
 int main(int argc, char **argv)
 {
     TestEnv::setUp();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

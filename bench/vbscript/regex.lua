@@ -1,0 +1,7 @@
+local parts = {}
+for i = 0, 19999 do
+  parts[#parts + 1] = "line " .. i .. " has value " .. (i * 7) .. " and more"
+end
+local text = table.concat(parts, "\n")
+local r = string.gsub(text, "value (%d+)", "v=[%1]")
+print(#text, #r)

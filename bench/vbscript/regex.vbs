@@ -1,0 +1,14 @@
+' a RegExp replace over 1 MB of text
+Sub Main
+  Dim parts(19999), i, text, re, r
+  For i = 0 To 19999
+    parts(i) = "line " & i & " has value " & (i * 7) & " and more"
+  Next
+  text = Join(parts, vbLf)
+  Set re = New RegExp
+  re.Pattern = "value (\d+)"
+  re.Global = True
+  r = re.Replace(text, "v=[$1]")
+  WScript.Echo Len(text), Len(r)
+End Sub
+Main

@@ -1,0 +1,458 @@
+// The main window's menus, toolbars and the routing of their commands to the active child
+// window.
+#include "frmMain.h"
+
+#include "AppFolder.h"
+#include "Documents.h"
+#include "EditControl.h"
+#include "FileTypes.h"
+#include "LanguageScheme.h"
+#include "Prompts.h"
+#include "RecentFiles.h"
+#include "ResStrings.h"
+#include "Settings.h"
+#include "frmProgramming.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+QIcon themed(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+}
+}
+
+QAction *frmMain::addAction(QMenu *menu, const char *name, int caption, const QKeySequence &keys)
+{
+    auto *a = menu->addAction(QString::number(caption));
+    a->setObjectName(QLatin1String(name));
+    if (!keys.isEmpty())
+        a->setShortcut(keys);
+    return a;
+}
+
+QMenu *frmMain::menuNamed(const QString &name) const
+{
+    return findChild<QMenu *>(name);
+}
+
+QAction *frmMain::actionNamed(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void frmMain::onDocument(const std::function<void(frmProgramming *)> &f)
+{
+    if (frmProgramming *doc = ActiveDocument())
+        f(doc);
+}
+
+void frmMain::buildMenus()
+{
+    buildFileMenu();
+    buildEditMenus();
+    buildViewMenu();
+    auto *dev = menuBar()->addMenu(QStringLiteral("162"));
+    dev->setObjectName(QStringLiteral("mnuDeveloper"));
+    mnuLanguage = dev;
+    auto *heading = dev->addAction(QStringLiteral("163"));
+    heading->setObjectName(QStringLiteral("mnuLanguage0"));
+    heading->setEnabled(false);
+    buildWindowMenu();
+}
+
+void frmMain::buildFileMenu()
+{
+    auto *file = menuBar()->addMenu(QStringLiteral("101"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto *fileNew = file->addMenu(QStringLiteral("102"));
+    fileNew->setObjectName(QStringLiteral("mnuFileNew"));
+    connect(addAction(fileNew, "mnuFileNewText", 103, QKeySequence::New), &QAction::triggered, this,
+            [this] { m_docs->LoadNewDoc(); });
+    connect(addAction(file, "mnuFileOpen", 105, QKeySequence::Open), &QAction::triggered, this, &frmMain::FileOpen);
+    auto *close = addAction(file, "mnuFileClose", 106);
+    connect(close, &QAction::triggered, this, &frmMain::CloseActive);
+    auto *closeAll = addAction(file, "mnuFileCloseAll", 107, QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(closeAll, &QAction::triggered, this, &frmMain::CloseAll);
+    auto *saveAll = addAction(file, "mnuFileSaveAll", 677);
+    connect(saveAll, &QAction::triggered, this, &frmMain::SaveAll);
+    connect(addAction(file, "mnuFileRecoverLastSession", 670), &QAction::triggered, this, &frmMain::RecoverLastSession);
+    file->addSeparator();
+    auto *save = addAction(file, "mnuFileSave", 110, QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { onDocument([](frmProgramming *d) { d->Save(); }); });
+    auto *saveAs = addAction(file, "mnuFileSaveAs", 111, QKeySequence::SaveAs);
+    connect(saveAs, &QAction::triggered, this, [this] { onDocument([](frmProgramming *d) { d->SaveAs(); }); });
+    file->addSeparator();
+    for (int i = 1; i <= RecentFiles::kPlaces; ++i) {
+        auto *a = file->addAction(QString());
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(i));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, a] {
+            const QString path = a->property(UiTag::Tag).toString();
+            if (!path.isEmpty())
+                m_docs->OpenNewFile(path);
+        });
+        m_recent.append(a);
+    }
+    file->addSeparator();
+    connect(addAction(file, "mnuFileExit", 117, QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
+            &QWidget::close);
+    m_docOnlyActions << close << closeAll << saveAll << save << saveAs;
+}
+
+void frmMain::buildEditMenus()
+{
+    auto *edit = menuBar()->addMenu(QStringLiteral("118"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    connect(addAction(edit, "mnuEditUndo", 119, QKeySequence::Undo), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->Undo(); }); });
+    auto *redo = addAction(edit, "cmdRedo", 120, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(redo, &QAction::triggered, this, [this] { onDocument([](frmProgramming *d) { d->Redo(); }); });
+    edit->addSeparator();
+    // Cut, copy and paste go to the control directly; the control keeps the focus it has.
+    auto control = [this](int command) {
+        return [this, command] { onDocument([command](frmProgramming *d) { d->txtText->ExecuteCmd(command); }); };
+    };
+    connect(addAction(edit, "mnuEditCut", 121, QKeySequence::Cut), &QAction::triggered, this, control(197));
+    connect(addAction(edit, "mnuEditCopy", 122, QKeySequence::Copy), &QAction::triggered, this, control(198));
+    connect(addAction(edit, "mnuEditPaste", 123, QKeySequence::Paste), &QAction::triggered, this, control(140));
+    connect(addAction(edit, "mnuEditDelete", 124), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->txtText->SetSelText(QString()); }); });
+    edit->addSeparator();
+    auto guarded = [this](std::initializer_list<int> commands) {
+        const QList<int> list(commands);
+        return [this, list] {
+            onDocument([list](frmProgramming *d) {
+                for (int c : list)
+                    d->ExecuteCmd(c);
+            });
+        };
+    };
+    auto *smart = edit->addMenu(QStringLiteral("194"));
+    smart->setObjectName(QStringLiteral("mnuEditSmartSelect"));
+    connect(addAction(smart, "mnuEditSelectAll", 125, QKeySequence::SelectAll), &QAction::triggered, this, guarded({137}));
+    auto *noSel = addAction(smart, "mnuEditNoSelect", 128);
+    connect(noSel, &QAction::triggered, this, guarded({229}));
+    auto *fromHere = addAction(smart, "mnuEditSelectFromHere", 126);
+    connect(fromHere, &QAction::triggered, this, guarded({190}));
+    auto *toHere = addAction(smart, "mnuEditSelectToHere", 127);
+    connect(toHere, &QAction::triggered, this, guarded({188}));
+    connect(addAction(smart, "mnuEditSelWord", 678), &QAction::triggered, this, guarded({229, 104, 107}));
+    connect(addAction(smart, "mnuEditSelLine", 679), &QAction::triggered, this, guarded({136}));
+    edit->addSeparator();
+    connect(addAction(edit, "mnuEditDelLine", 651, QKeySequence(Qt::CTRL | Qt::Key_D)), &QAction::triggered, this,
+            guarded({160}));
+    connect(addAction(edit, "mnuEditMatchBrace", 652, QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered, this,
+            guarded({166}));
+    m_docOnlyActions << redo << noSel << fromHere << toHere;
+
+    auto *search = menuBar()->addMenu(QStringLiteral("197"));
+    search->setObjectName(QStringLiteral("mnuSearch"));
+    connect(addAction(search, "mnuToggleBookmark", 653, QKeySequence(Qt::Key_F6)), &QAction::triggered, this,
+            guarded({204}));
+    connect(addAction(search, "mnuSearchNextMark", 654, QKeySequence(Qt::CTRL | Qt::Key_F6)), &QAction::triggered,
+            this, guarded({206}));
+    connect(addAction(search, "mnuSearchPreviousMark", 655, QKeySequence(Qt::SHIFT | Qt::Key_F6)), &QAction::triggered,
+            this, guarded({205}));
+    connect(addAction(search, "mnuClearMarks", 656, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)),
+            &QAction::triggered, this, guarded({207}));
+}
+
+void frmMain::buildViewMenu()
+{
+    auto *view = menuBar()->addMenu(QStringLiteral("144"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    auto *toolbar = addAction(view, "mnuViewToolbar", 145);
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::toggled, this, [this](bool on) {
+        btToolbar->setVisible(on);
+        btView->setVisible(on);
+    });
+    auto *status = addAction(view, "mnuViewStatusBar", 146);
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    auto *scroll = view->addMenu(QStringLiteral("680"));
+    scroll->setObjectName(QStringLiteral("mnuViewScroll"));
+    const struct { const char *name; int caption; int command; } scrolls[] = {
+        {"mnuViewScrollPageUp", 681, 144}, {"mnuViewScrollPageDown", 682, 146}, {"mnuViewScrollLineUp", 683, 149},
+        {"mnuViewScrollLineDown", 684, 157}, {"mnuViewScrollBegin", 685, 189}, {"mnuViewScrollEnd", 686, 191},
+    };
+    for (const auto &s : scrolls) {
+        const int command = s.command;
+        connect(addAction(scroll, s.name, s.caption), &QAction::triggered, this,
+                [this, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); });
+    }
+    connect(addAction(scroll, "mnuViewScrollCenter", 687), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->ScrollToCenter(); }); });
+    m_docOnlyActions << scroll->menuAction();
+
+    connect(addAction(view, "mnuViewFocusEditor", 688, QKeySequence(Qt::Key_F9)), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->txtText->setFocus(); }); });
+    auto *hidden = addAction(view, "mnuShowHiddenChars", 186);
+    hidden->setCheckable(true);
+    connect(hidden, &QAction::triggered, this, [this] { ToggleHiddenChars(); });
+    view->addSeparator();
+    connect(addAction(view, "mnuViewZoomIn", 697, QKeySequence::ZoomIn), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->Zoom(false); }); });
+    connect(addAction(view, "mnuViewZoomOut", 698, QKeySequence::ZoomOut), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->Zoom(true); }); });
+    connect(addAction(view, "mnuViewZoomReset", 699), &QAction::triggered, this,
+            [this] { onDocument([](frmProgramming *d) { d->ResetZoom(); }); });
+
+    auto *tools = menuBar()->addMenu(QStringLiteral("152"));
+    tools->setObjectName(QStringLiteral("mnuSpecials"));
+    auto *repeat = addAction(tools, "mnuToolRepeatCmd", 664, QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(repeat, &QAction::triggered, this, [this] {
+        onDocument([](frmProgramming *d) {
+            d->txtText->setFocus();
+            d->txtText->ExecuteCmd(187);
+        });
+    });
+    m_docOnlyActions << repeat;
+}
+
+void frmMain::buildWindowMenu()
+{
+    auto *window = menuBar()->addMenu(QStringLiteral("175"));
+    window->setObjectName(QStringLiteral("mnuWindow"));
+    connect(addAction(window, "mnuWindowNewWindow", 176), &QAction::triggered, this, &frmMain::NewWindow);
+    connect(addAction(window, "mnuWindowFunctions0", 660), &QAction::triggered, this, [this] {
+        if (QMdiSubWindow *s = m_mdi->activeSubWindow())
+            s->showMaximized();
+    });
+    connect(addAction(window, "mnuWindowFunctions1", 661), &QAction::triggered, this, [this] {
+        if (QMdiSubWindow *s = m_mdi->activeSubWindow())
+            s->showNormal();
+    });
+    window->addSeparator();
+    connect(addAction(window, "mnuWindowCascade", 177), &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    // Side by side: each window as high as the frame; stacked: each as wide as the frame.
+    auto tile = [this](bool sideBySide) {
+        const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        if (subs.isEmpty())
+            return;
+        const QRect area = m_mdi->viewport()->rect();
+        const int n = int(subs.size());
+        for (int i = 0; i < n; ++i) {
+            subs[i]->showNormal();
+            if (sideBySide)
+                subs[i]->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n,
+                                     area.height());
+            else
+                subs[i]->setGeometry(0, area.height() * i / n, area.width(),
+                                     area.height() * (i + 1) / n - area.height() * i / n);
+        }
+    };
+    connect(addAction(window, "mnuWindowTileHorizontal", 178), &QAction::triggered, this, [tile] { tile(true); });
+    connect(addAction(window, "mnuWindowTileVertical", 179), &QAction::triggered, this, [tile] { tile(false); });
+    connect(addAction(window, "mnuWindowArrange", 180), &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    window->addSeparator();
+    auto *open = window->addMenu(QStringLiteral("673"));
+    open->setObjectName(QStringLiteral("mnuWindowOpenWindows"));
+    open->menuAction()->setObjectName(QStringLiteral("mnuWindowOpenWindows"));
+    connect(open, &QMenu::aboutToShow, this, [this, open] {
+        open->clear();
+        for (QWidget *w : ChildWindows()) {
+            QAction *a = open->addAction(w->windowTitle());
+            a->setCheckable(true);
+            a->setChecked(w == ActiveChild());
+            connect(a, &QAction::triggered, this, [this, w] { ActivateChild(w); });
+        }
+    });
+}
+
+void frmMain::buildToolbars()
+{
+    btToolbar = addToolBar(QStringLiteral("211"));
+    btToolbar->setObjectName(QStringLiteral("btToolbar"));
+    btToolbar->setProperty(UiTag::Tag, QStringLiteral("211"));
+    const struct { int tag; const char *icon; QStyle::StandardPixmap fallback; const char *action; } buttons[] = {
+        {200, "document-new", QStyle::SP_FileIcon, "mnuFileNewText"},
+        {201, "document-open", QStyle::SP_DialogOpenButton, "mnuFileOpen"},
+        {202, "document-save", QStyle::SP_DialogSaveButton, "mnuFileSave"},
+        {0, nullptr, QStyle::SP_CustomBase, nullptr},
+        {205, "edit-cut", QStyle::SP_TrashIcon, "mnuEditCut"},
+        {206, "edit-copy", QStyle::SP_FileDialogDetailedView, "mnuEditCopy"},
+        {207, "edit-paste", QStyle::SP_FileDialogContentsView, "mnuEditPaste"},
+        {0, nullptr, QStyle::SP_CustomBase, nullptr},
+        {209, "edit-undo", QStyle::SP_ArrowBack, "mnuEditUndo"},
+        {210, "edit-redo", QStyle::SP_ArrowForward, "cmdRedo"},
+    };
+    for (const auto &b : buttons) {
+        if (!b.action) {
+            btToolbar->addSeparator();
+            continue;
+        }
+        QAction *target = actionNamed(QLatin1String(b.action));
+        QAction *a = btToolbar->addAction(themed(b.icon, b.fallback), QString());
+        a->setObjectName(QStringLiteral("btToolbar_%1").arg(b.tag));
+        a->setProperty(UiTag::Tag, QString::number(b.tag));
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        if (b.tag == 200) {
+            // New has a drop-down with the File > New submenu.
+            if (auto *button = qobject_cast<QToolButton *>(btToolbar->widgetForAction(a))) {
+                button->setMenu(menuNamed(QStringLiteral("mnuFileNew")));
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        } else if (b.tag != 201) {
+            m_docOnlyActions << a;
+        }
+    }
+
+    btView = addToolBar(QStringLiteral("212"));
+    btView->setObjectName(QStringLiteral("btView"));
+    m_hiddenCharsButton = btView->addAction(themed("format-text-direction-ltr", QStyle::SP_FileDialogInfoView), QString());
+    m_hiddenCharsButton->setObjectName(QStringLiteral("btView_0"));
+    m_hiddenCharsButton->setProperty(UiTag::Tag, QStringLiteral("213"));
+    m_hiddenCharsButton->setCheckable(true);
+    connect(m_hiddenCharsButton, &QAction::triggered, this, [this] { ToggleHiddenChars(); });
+    cmbLanguage = new QComboBox(btView);
+    cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
+    cmbLanguage->setMinimumContentsLength(14);
+    cmbLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbLanguage->setEnabled(false);
+    btView->addWidget(cmbLanguage);
+    connect(cmbLanguage, &QComboBox::activated, this, [this](int index) {
+        ChooseLanguage(cmbLanguage->itemText(index));
+        onDocument([](frmProgramming *d) { d->txtText->setFocus(); });
+    });
+    // After the menus and the standard toolbar: it adds entries and buttons to both.
+    buildEditingCommands();
+}
+
+void frmMain::LoadLanguageMenu()
+{
+    const QStringList names = ::LoadLanguageMenu();
+    for (const QString &name : names) {
+        QAction *a = mnuLanguage->addAction(name);
+        a->setObjectName(QStringLiteral("mnuLanguage%1").arg(mnuLanguage->actions().size() - 1));
+        a->setCheckable(true);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, a] {
+            // Choosing the checked entry again changes nothing.
+            if (a->property("wasChecked").toBool()) {
+                a->setChecked(true);
+                return;
+            }
+            ChooseLanguage(a->text());
+        });
+        cmbLanguage->addItem(name);
+    }
+}
+
+void frmMain::markLanguage(const QString &name)
+{
+    const QList<QAction *> entries = mnuLanguage->actions();
+    for (int i = 1; i < entries.size(); ++i) {
+        entries[i]->setEnabled(true);
+        entries[i]->setChecked(entries[i]->text() == name);
+        entries[i]->setProperty("wasChecked", entries[i]->isChecked());
+    }
+    for (int i = cmbLanguage->count() - 1; i >= 0; --i) {
+        if (cmbLanguage->itemText(i) == name) {
+            cmbLanguage->setCurrentIndex(i);
+            break;
+        }
+    }
+    cmbLanguage->setEnabled(true);
+}
+
+void frmMain::ChooseLanguage(const QString &caption)
+{
+    frmProgramming *doc = ActiveDocument();
+    if (!doc)
+        return;
+    doc->SetLanguage(caption == ResString(831) ? QString() : caption);
+    markLanguage(caption);
+}
+
+void frmMain::SetDocumentCommands(bool on)
+{
+    m_docCommandsOn = on;
+    for (QAction *a : m_docOnlyActions)
+        a->setEnabled(on);
+    const QList<QAction *> entries = mnuLanguage->actions();
+    for (int i = 1; i < entries.size(); ++i)
+        entries[i]->setEnabled(on);
+    for (const char *name : {"mnuEdit", "mnuSearch", "mnuDeveloper"})
+        if (QMenu *m = menuNamed(QLatin1String(name)))
+            m->menuAction()->setVisible(on);
+    cmbLanguage->setEnabled(on);
+    if (!on) {
+        SetStatusPanel(2, QString());
+        SetStatusPanel(3, QString());
+    }
+}
+
+bool frmMain::ShowHiddenChars() const
+{
+    QAction *a = actionNamed(QStringLiteral("mnuShowHiddenChars"));
+    return a && a->isChecked();
+}
+
+void frmMain::ToggleHiddenChars()
+{
+    QAction *menu = actionNamed(QStringLiteral("mnuShowHiddenChars"));
+    // The menu entry and the toolbar button both toggle; the one not clicked follows.
+    const bool on = sender() == m_hiddenCharsButton ? m_hiddenCharsButton->isChecked() : menu->isChecked();
+    menu->setChecked(on);
+    m_hiddenCharsButton->setChecked(on);
+    for (QWidget *w : ChildWindows())
+        if (w->objectName() == QLatin1String(frmProgramming::kName))
+            static_cast<frmProgramming *>(w)->txtText->ExecuteCmd(on ? 238 : 239);
+}
+
+void frmMain::FileOpen()
+{
+    const QString folder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot());
+    const QStringList files = Prompts::instance().openFiles(this, ResString(105).remove(QLatin1Char('&')), folder,
+                                                            QtFileDialogFilter(FileDialogFilter), true);
+    m_docs->OpenFiles(files);
+}
+
+void frmMain::SaveAll()
+{
+    for (QWidget *w : ChildWindows())
+        if (w->objectName() == QLatin1String(frmProgramming::kName))
+            static_cast<frmProgramming *>(w)->Save(true);
+}
+
+void frmMain::CloseActive()
+{
+    if (QMdiSubWindow *sub = m_mdi->activeSubWindow())
+        sub->close();
+    RefreshTabs();
+}
+
+void frmMain::CloseAll()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        const QString name = sub->widget() ? sub->widget()->objectName() : QString();
+        if (name == QLatin1String(frmProgramming::kName) || name == QLatin1String("frmBrowser"))
+            sub->close();
+    }
+    RefreshTabs();
+}
+
+void frmMain::NewWindow()
+{
+    frmProgramming *doc = ActiveDocument();
+    if (!doc)
+        return;
+    const QString text = doc->txtText->Text();
+    frmProgramming *copy = m_docs->LoadNewProgrammingDoc(doc->Language());
+    copy->txtText->SetText(text);
+    copy->SetChanged(true);
+}

@@ -1,0 +1,189 @@
+// Search menu commands, bookmarks, the quick search box and the jump to a selected file name.
+#include "DocumentCommands.h"
+
+#include "EditControl.h"
+#include "FindHelpers.h"
+#include "PathHelpers.h"
+#include "Prompts.h"
+#include "ResStrings.h"
+#include "TextManipulation.h"
+#include "frmFind.h"
+#include "frmProgramming.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+bool DocumentCommands::SearchUsable(EditControl *control, QWidget *parent)
+{
+    if (!control->SearchRegExp)
+        return true;
+    const QString problem = RegexProblem(control->FindText, control->SearchCaseSensitive);
+    if (problem.isEmpty())
+        return true;
+    Prompts::instance().message(parent, ResStringFormat(431, problem), MsgStyle::Exclamation,
+                                QStringLiteral("Scrivolant"));
+    return false;
+}
+
+frmFind *DocumentCommands::FindDialog()
+{
+    if (!m_find) {
+        m_find = new frmFind(this, m_ctx.owner);
+        m_find->ChangeControlStates(m_docCommandsOn);
+    }
+    return m_find;
+}
+
+void DocumentCommands::ShowFind(int page)
+{
+    frmFind *f = FindDialog();
+    if (page != 2) {
+        if (frmProgramming *d = ActiveDocument())
+            f->SetFindText(d->txtText->SelText());
+    }
+    f->SelectPage(page);
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void DocumentCommands::FindNext(bool backwards)
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d)
+        return;
+    FindDialog()->ApplyOptions(d->txtText, frmFind::FindPage);
+    if (!SearchUsable(d->txtText, m_ctx.owner))
+        return;
+    d->ExecuteCmd(backwards ? 174 : 176);
+    if (d->txtText->SelLength() > 0)
+        d->txtText->setFocus();
+    else
+        Prompts::instance().message(m_ctx.owner, ResString(430), MsgStyle::Information, QStringLiteral("Scrivolant"));
+}
+
+void DocumentCommands::CountMatches(bool caseSensitive)
+{
+    if (!ActiveDocument())
+        return;
+    const QString what = Prompts::instance().input(m_ctx.owner, ResString(250), QStringLiteral("Scrivolant"),
+                                                   QString(), nullptr);
+    frmProgramming *d = ActiveDocument();
+    if (what.isEmpty() || !d)
+        return;
+    // The window stays responsive during a long count.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 n = TextManipulation::CountOccurrences(d->txtText->Text(), what, caseSensitive ? 1 : 0, [&clock] {
+        if (clock.elapsed() > 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            clock.restart();
+        }
+        return true;
+    });
+    Prompts::instance().message(m_ctx.owner, ResString(251) + QString::number(n) + ResString(252),
+                                MsgStyle::Information, QStringLiteral("Scrivolant"));
+}
+
+void DocumentCommands::ToggleBookmark()
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d)
+        return;
+    d->ExecuteCmd(204);
+    // The bookmark must be seen.
+    if (!d->txtText->DisplayLeftMargin())
+        d->txtText->SetDisplayLeftMargin(true);
+}
+
+void DocumentCommands::NextBookmark()
+{
+    if (frmProgramming *d = ActiveDocument())
+        d->ExecuteCmd(206);
+}
+
+void DocumentCommands::PreviousBookmark()
+{
+    if (frmProgramming *d = ActiveDocument())
+        d->txtText->ExecuteCmd(205);
+}
+
+void DocumentCommands::ClearBookmarks()
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d)
+        return;
+    d->ExecuteCmd(207);
+    // Hidden also when the settings show the margin: nothing is left to see in it.
+    if (d->txtText->DisplayLeftMargin())
+        d->txtText->SetDisplayLeftMargin(false);
+}
+
+void DocumentCommands::JumpToSelFile()
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d)
+        return;
+    const QString target = ResolveFileReference(d->txtText->SelText().trimmed(), d->CurFilename());
+    if (target.isEmpty())
+        return;
+    if (target.startsWith(QLatin1String("http://")) || target.startsWith(QLatin1String("https://"))) {
+        if (m_ctx.showUrl)
+            m_ctx.showUrl(target);
+    } else if (m_ctx.openFile) {
+        m_ctx.openFile(target);
+    }
+}
+
+// --- Quick search ----------------------------------------------------------------------------
+
+QLineEdit *DocumentCommands::CreateQuickSearchBox(QWidget *parent)
+{
+    m_quick = new QLineEdit(parent);
+    m_quick->setObjectName(QStringLiteral("txtQuicksearch"));
+    m_quick->setProperty(UiTag::Tag, QStringLiteral("218"));
+    m_quick->setText(ResString(218));
+    m_quick->setClearButtonEnabled(true);
+    m_quick->setEnabled(m_docCommandsOn);
+    connect(m_quick, &QLineEdit::textChanged, this, &DocumentCommands::QuickSearchChanged);
+    connect(m_quick, &QLineEdit::returnPressed, this, &DocumentCommands::QuickSearchEnter);
+    return m_quick;
+}
+
+void DocumentCommands::IncrementalSearch()
+{
+    if (!m_quick)
+        return;
+    m_quick->clear();
+    m_quick->setFocus();
+}
+
+void DocumentCommands::QuickSearchChanged(const QString &text)
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d || text == ResString(218))
+        return;
+    EditControl *c = d->txtText;
+    // Whole word and case follow the find page; the regular-expression flag stays as it is.
+    frmFind *f = FindDialog();
+    c->SearchWholeWord = f->Option(frmFind::FindPage, frmFind::WholeWord);
+    c->SearchCaseSensitive = f->Option(frmFind::FindPage, frmFind::MatchCase);
+    c->FindText = text;
+    if (c->SearchRegExp && !RegexProblem(text, c->SearchCaseSensitive).isEmpty())
+        return; // a pattern still being typed
+    // The match stays at the earliest occurrence at or after the previous match while the
+    // user types on: search forward from the start of the current match.
+    c->SetSelStart(c->SelStart());
+    c->ExecuteCmd(176);
+}
+
+void DocumentCommands::QuickSearchEnter()
+{
+    frmProgramming *d = ActiveDocument();
+    if (!d)
+        return;
+    if (d->txtText->SearchRegExp && !RegexProblem(d->txtText->FindText, d->txtText->SearchCaseSensitive).isEmpty())
+        return;
+    d->txtText->ExecuteCmd(176);
+}

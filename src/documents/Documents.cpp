@@ -1,0 +1,74 @@
+#include "Documents.h"
+
+#include "DocumentHost.h"
+#include "EditControl.h"
+#include "FileTypes.h"
+#include "PathHelpers.h"
+#include "Prompts.h"
+#include "RecentFiles.h"
+#include "ResStrings.h"
+#include "Settings.h"
+#include "frmProgramming.h"
+
+#include <QFileInfo>
+
+frmProgramming *Documents::LoadNewDoc()
+{
+    return LoadNewProgrammingDoc(GetSetting(AppName::E, QStringLiteral("Konfig"), QStringLiteral("DefaultLanguage")));
+}
+
+frmProgramming *Documents::LoadNewProgrammingDoc(const QString &language)
+{
+    ++m_running;
+    ++m_open;
+    auto *doc = new frmProgramming(m_host);
+    doc->setWindowTitle(ResString(260) + QString::number(m_running));
+    if (m_host)
+        m_host->AddChildWindow(doc);
+    doc->SetLanguage(language);
+    return doc;
+}
+
+frmProgramming *Documents::OpenProgDoc(const QString &path, QString *error)
+{
+    const auto language = LanguageForFile(path);
+    frmProgramming *doc = language ? LoadNewProgrammingDoc(*language) : LoadNewDoc();
+    if (QFileInfo(path).isDir()) {
+        if (error)
+            *error = QStringLiteral("is a folder");
+        return doc;
+    }
+    doc->LoadFile(path, error);
+    return doc;
+}
+
+frmProgramming *Documents::OpenNewFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        if (m_host)
+            m_host->RefreshTabs();
+        return nullptr;
+    }
+    SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), FolderOf(path));
+    QString error;
+    frmProgramming *doc = OpenProgDoc(path, &error);
+    if (error.isEmpty()) {
+        RecentFiles::AddToRecentList(path);
+        if (RecentChanged)
+            RecentChanged();
+    } else {
+        QString text = ResStringFormat(274, path);
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        Prompts::instance().message(m_host ? m_host->DialogParent() : nullptr, text, MsgStyle::Exclamation,
+                                    QStringLiteral("Scrivolant"));
+    }
+    if (m_host)
+        m_host->RefreshTabs();
+    return doc;
+}
+
+void Documents::OpenFiles(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        OpenNewFile(p);
+}

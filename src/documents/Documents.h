@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DocumentHost;
+class frmProgramming;
+
+// Creating and opening documents. One instance belongs to the main window; it keeps the running
+// document number (it numbers new documents' captions and is never lowered) and the count of
+// open document windows.
+class Documents
+{
+public:
+    explicit Documents(DocumentHost *host) : m_host(host) {}
+
+    // A new empty document with the default language ("Konfig" / "DefaultLanguage").
+    frmProgramming *LoadNewDoc();
+    // A new empty document window with that language, shown and active.
+    frmProgramming *LoadNewProgrammingDoc(const QString &language);
+    // Opens the file as a new document and records it (last-used folder, recent files). A file
+    // that cannot be read leaves the new, empty window open and says why. Returns the window.
+    frmProgramming *OpenNewFile(const QString &path);
+    // Loads the file into a new document window without recording anything; on failure the
+    // window stays (empty) and `error` says why.
+    frmProgramming *OpenProgDoc(const QString &path, QString *error = nullptr);
+    // The files of the open dialog, in the dialog's order.
+    void OpenFiles(const QStringList &paths);
+
+    int RunningNumber() const { return m_running; }
+    int OpenCount() const { return m_open; }
+    // Called when a document window really closes.
+    void DocumentClosed() { if (m_open > 0) --m_open; }
+    // Called after the recent-file list changed (the main window rebuilds its menu).
+    std::function<void()> RecentChanged;
+
+private:
+    DocumentHost *m_host;
+    int m_running = 0;
+    int m_open = 0;
+};

@@ -1,0 +1,48 @@
+#include "SessionSaving.h"
+
+#include "AppFolder.h"
+#include "XmlElement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SessionSaving {
+
+QString AutosavePath() { return AppFolder(QStringLiteral("Sessions")) + QStringLiteral("Autosave.svs"); }
+
+QString NamedSessionPath(const QString &name)
+{
+    return AppFolder(QStringLiteral("Sessions")) + name + QStringLiteral(".svs");
+}
+
+static QString tagOf(const Entry &e)
+{
+    return e.kind == Entry::Editor ? QStringLiteral("editor") : QStringLiteral("browser");
+}
+
+bool SaveSession(const Entry *active, const QList<Entry> &others, const QString &path)
+{
+    if (!active)
+        return false;
+    XmlElement root;
+    root.SetTag(QStringLiteral("session"));
+    XmlElement current = root.AppendChild(tagOf(*active), active->value);
+    current.AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
+    for (const Entry &e : others)
+        root.AppendChild(tagOf(e), e.value);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return root.SaveFile(path);
+}
+
+void RestoreSession(const QString &path, const std::function<void(const QString &)> &open)
+{
+    XmlElement root;
+    root.LoadFile(path);
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        const XmlElement child = root.ChildAt(i);
+        if (child.Tag() == QLatin1String("editor"))
+            open(child.Content());
+    }
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The list of open windows written when the program closes and read back on request.
+namespace SessionSaving {
+struct Entry {
+    enum Kind { Editor, Browser } kind;
+    QString value; // a document's file (empty when never saved) or a browser's address
+};
+// The automatic session's path (Sessions/Autosave.svs of the application folder).
+QString AutosavePath();
+QString NamedSessionPath(const QString &name);
+// Writes the windows, the active one first (it carries current="true"). Nothing is written,
+// and an existing file stays, when `active` is null (no child window open).
+bool SaveSession(const Entry *active, const QList<Entry> &others, const QString &path);
+// Calls `open` with every "editor" entry's path, in file order. A missing or broken file opens
+// nothing.
+void RestoreSession(const QString &path, const std::function<void(const QString &)> &open);
+}

@@ -1,0 +1,510 @@
+#include "frmProgramming.h"
+
+#include "AppFolder.h"
+#include "BeautifierFunctions.h"
+#include "TextManipulation.h"
+#include "BackupFiles.h"
+#include "DocumentHost.h"
+#include "EditControl.h"
+#include "FileStream.h"
+#include "FileTypes.h"
+#include "LanguageScheme.h"
+#include "LoadSettings.h"
+#include "PathHelpers.h"
+#include "Prompts.h"
+#include "ResStrings.h"
+#include "SaveBox.h"
+#include "Settings.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// Colour slots and the settings they come from.
+struct SlotSetting { int slot; const qint32 *value; };
+const SlotSetting kSlots[] = {
+    {ColorSlot::Window, &Vars::WindowColor},           {ColorSlot::LeftMargin, &Vars::LineNumberingColorBG},
+    {ColorSlot::NormalText, &Vars::NormalColor},       {ColorSlot::NormalTextBG, &Vars::NormalColorBG},
+    {ColorSlot::Number, &Vars::NumberColor},           {ColorSlot::NumberBG, &Vars::NumberColorBG},
+    {ColorSlot::Keyword, &Vars::KeywordColor},         {ColorSlot::KeywordBG, &Vars::KeywordColorBG},
+    {ColorSlot::Operator, &Vars::OperatorColor},       {ColorSlot::OperatorBG, &Vars::OperatorColorBG},
+    {ColorSlot::Scope, &Vars::ScopeColor},             {ColorSlot::ScopeBG, &Vars::ScopeColorBG},
+    {ColorSlot::Comment, &Vars::CommentColor},         {ColorSlot::CommentBG, &Vars::CommentColorBG},
+    {ColorSlot::String, &Vars::StringColor},           {ColorSlot::StringBG, &Vars::StringColorBG},
+    {ColorSlot::Tag, &Vars::TagColor},                 {ColorSlot::TagBG, &Vars::TagColorBG},
+    {ColorSlot::TagEntity, &Vars::TagEntityColor},     {ColorSlot::TagEntityBG, &Vars::TagEntityColorBG},
+    {ColorSlot::TagElement, &Vars::TagElementColor},   {ColorSlot::TagElementBG, &Vars::TagElementColorBG},
+    {ColorSlot::TagAttribute, &Vars::TagAttributeColor}, {ColorSlot::TagAttributeBG, &Vars::TagAttributeColorBG},
+    {ColorSlot::LineNumber, &Vars::LineNumberingColor}, {ColorSlot::LineNumberBG, &Vars::LineNumberingColorBG},
+    {ColorSlot::HighlightedLine, &Vars::HighlightedLineColor},
+};
+
+int autoIndentFromSettings(int current)
+{
+    if (!Vars::UseAutoTab)
+        return 0;
+    if (Vars::ScopeMode == 0)
+        return 2;
+    if (Vars::ScopeMode == 1)
+        return 1;
+    return current;
+}
+
+bool settingOn(const char *section, const char *key, const char *def)
+{
+    return SettingForm::StrictBool(GetSetting(AppName::T, QLatin1String(section), QLatin1String(key),
+                                              QLatin1String(def)))
+        .value_or(false);
+}
+}
+
+frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(parent), m_host(host)
+{
+    setObjectName(QLatin1String(kName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    txtText = new EditControl(this);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    layout->addWidget(txtText);
+    setFocusProxy(txtText);
+
+    timAutoSave = new QTimer(this);
+    timAutoSave->setObjectName(QStringLiteral("timAutoSave"));
+    connect(timAutoSave, &QTimer::timeout, this, &frmProgramming::AutosaveDocument);
+
+    ApplySettings();
+    // Tabs come from the store at creation: the options dialog changes them for new windows.
+    txtText->SetExpandTabs(settingOn("Programmierung", "SpacesAsTabs", "0"));
+    const auto tab = SettingForm::StrictInt(GetSetting(AppName::T, QStringLiteral("Programmierung"),
+                                                       QStringLiteral("TabWidth"), QStringLiteral("8")));
+    if (tab && *tab > 0)
+        txtText->SetTabSize(*tab);
+    if (m_host && m_host->ShowHiddenChars())
+        txtText->ExecuteCmd(238);
+    timAutoSave->setInterval(std::max(1, int(Vars::Interval)));
+    if (Vars::Autosave)
+        timAutoSave->start();
+
+    connect(txtText, &EditControl::Change, this, [this] { SetChanged(true); });
+    connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
+    connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
+    connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
+    connect(txtText, &EditControl::RightClick, this, [this](const QPoint &pos, bool *handled) {
+        if (m_host)
+            m_host->PopupMenu(QStringLiteral("mnuEdit"), pos);
+        *handled = true;
+    });
+    connect(txtText, &EditControl::MouseDown, this, [this](int, int shift, int, int) {
+        if (shift == 4)
+            txtText->SetColumnSelect(!txtText->ColumnSelect());
+    });
+    connect(txtText, &EditControl::FindWrapped, this, [this] {
+        if (m_host)
+            m_host->TimedStatusMsg(ResString(280), 1);
+    });
+    connect(txtText, &EditControl::CodeListRequest, this, &frmProgramming::onCodeListRequest);
+    connect(txtText, &EditControl::CodeListChosen, this, &frmProgramming::onCodeListChosen);
+    connect(txtText, &EditControl::EncodingFallback, this, [this](const QString &message) {
+        Prompts::instance().message(this, message, MsgStyle::Information, QStringLiteral("Scrivolant"));
+    });
+}
+
+frmProgramming::~frmProgramming() = default;
+
+void frmProgramming::ApplySettings()
+{
+    txtText->SetNormalizeCase(Vars::NormalizeCase);
+    txtText->SetSelBounds(!Vars::VirtualSpace);
+    for (const SlotSetting &s : kSlots)
+        txtText->SetColor(s.slot, *s.value);
+    for (int tokenClass : {TokenStyle::Keyword, TokenStyle::Scope, TokenStyle::Comment})
+        txtText->SetFontStyle(tokenClass, FontStyle::Plain);
+    txtText->SetLineToolTips(Vars::ShowLineTooltips);
+    txtText->SetLineNumbering(Vars::ShowLineNumbers);
+    if (!Vars::FontName.isEmpty())
+        txtText->SetFont(Vars::FontName, Vars::FontSize > 0 ? Vars::FontSize : 10);
+    txtText->SetDisplayLeftMargin(Vars::ShowLeftMargin);
+    txtText->SetAutoIndentMode(autoIndentFromSettings(txtText->AutoIndentMode()));
+}
+
+void frmProgramming::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (m_host)
+        m_host->RefreshTabs();
+}
+
+void frmProgramming::SetChanged(bool changed)
+{
+    m_changed = changed;
+    QString caption = windowTitle();
+    if (changed && !caption.endsWith(QLatin1Char('*')))
+        caption += QLatin1Char('*');
+    else if (!changed && caption.endsWith(QLatin1Char('*')))
+        caption.chop(1);
+    SetCaption(caption);
+}
+
+QString frmProgramming::Language() const { return txtText->Language(); }
+
+void frmProgramming::SetLanguage(const QString &name)
+{
+    txtText->SetLanguage(name);
+    if (name.isEmpty()) {
+        txtText->SetAutoIndentMode(0);
+    } else {
+        txtText->SetAutoIndentMode(autoIndentFromSettings(txtText->AutoIndentMode()));
+        const SchemePtr scheme = EditControlGlobals::SchemeByName(name);
+        txtText->SetNormalizeCase(scheme && scheme->IsCaseSensitive ? false : Vars::NormalizeCase);
+    }
+    if (m_host)
+        m_host->LanguageChanged(this);
+}
+
+void frmProgramming::ExecuteCmd(int command, const QVariant &data)
+{
+    txtText->ExecuteCmd(command, data);
+    txtText->setFocus();
+}
+
+void frmProgramming::Undo() { txtText->Undo(); }
+void frmProgramming::Redo() { txtText->Redo(); }
+
+void frmProgramming::Zoom(bool zoomOut)
+{
+    const double size = txtText->FontSize();
+    if (zoomOut) {
+        if (size > 5)
+            txtText->SetFontSize(size - 2);
+    } else {
+        txtText->SetFontSize(size + 2);
+    }
+}
+
+void frmProgramming::ResetZoom()
+{
+    txtText->SetFontSize(Vars::FontSize > 0 ? Vars::FontSize : 10);
+}
+
+void frmProgramming::GotoCol(int column)
+{
+    SelRange r = txtText->GetSel(true);
+    r.StartLineNo = r.EndLineNo;
+    r.StartColNo = r.EndColNo = column;
+    txtText->SetSel(r, true);
+}
+
+void frmProgramming::SetCursor(const QString &marker)
+{
+    SelRange r = txtText->GetSel(true);
+    const QString text = txtText->Text();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() - 1 > 1000 || marker.isEmpty())
+        return;
+    bool found = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const qsizetype at = lines[i].indexOf(marker);
+        if (at < 0)
+            continue;
+        r.EndLineNo = i;
+        r.EndColNo = int(at);
+        found = true;
+    }
+    if (found)
+        txtText->SetText(QString(text).remove(marker));
+    r.StartLineNo = r.EndLineNo;
+    r.StartColNo = r.EndColNo;
+    txtText->SetSel(r, true);
+}
+
+void frmProgramming::ScrollToCenter(bool setSelection)
+{
+    const SelRange saved = txtText->GetSel(false);
+    txtText->ExecuteCmd(168, int(std::nearbyint(txtText->LineCount() / 2.0)));
+    if (!setSelection)
+        txtText->SetSel(saved, false);
+}
+
+void frmProgramming::onSelChange()
+{
+    const SelRange r = txtText->GetSel(true);
+    txtText->SetHighlightedLine(Vars::HighlightActiveLine ? r.EndLineNo : -1);
+    if (!m_host)
+        return;
+    m_host->SetStatusPanel(2, ResStringFormat(220, QString::number(r.EndLineNo + 1), QString::number(r.EndColNo + 1)));
+    m_host->SetStatusPanel(3, QString::number(txtText->CharacterCode()));
+}
+
+void frmProgramming::onKeyDown(int keyCode, int shift, bool *cancel)
+{
+    // Ctrl combinations the window handles itself (shift state 2 = Ctrl, 3 = Ctrl+Shift).
+    if (shift == 2) {
+        switch (keyCode) {
+        case 32: txtText->ExecuteCmd(242); *cancel = true; return;
+        case 37: txtText->ExecuteCmd(108); *cancel = true; return;
+        case 39: txtText->ExecuteCmd(103); *cancel = true; return;
+        case 187: Zoom(false); *cancel = true; return;
+        case 189: Zoom(true); *cancel = true; return;
+        case 190: ResetZoom(); *cancel = true; return;
+        default: break;
+        }
+    } else if (shift == 3) {
+        if (keyCode == 37) { txtText->ExecuteCmd(107); *cancel = true; return; }
+        if (keyCode == 39) { txtText->ExecuteCmd(102); *cancel = true; return; }
+    }
+    if (!m_host)
+        return;
+    const QPoint where = txtText->mapToGlobal(txtText->rect().center());
+    if (keyCode == 121 && shift == 0) {
+        m_host->PopupMenu(QStringLiteral("mnuWindowOpenWindows"), where);
+        *cancel = true;
+    } else if (keyCode == 116 && shift == 0) {
+        m_host->PopupMenu(QStringLiteral("mnuToolsExternalPrograms"), where);
+        *cancel = true;
+    } else if (keyCode == 13 && shift == 0) {
+        prettyListCurrentLine();
+    }
+}
+
+void frmProgramming::prettyListCurrentLine()
+{
+    if (!Vars::PrettyListing || Language().isEmpty())
+        return;
+    const SchemePtr scheme = EditControlGlobals::SchemeByName(Language());
+    if (!scheme || scheme->SchemeStyle == LanguageScheme::Sgml)
+        return;
+    SelRange r = txtText->GetSel(true);
+    r.StartColNo = 0;
+    const QString line = txtText->GetLine(r.EndLineNo);
+    if (r.EndColNo != line.size())
+        return; // the caret is not at the end of the line
+    const QString comment = LanguageScheme::entries(scheme->LineCommentMarkers).value(0);
+    const QString pretty = PrettyLine(line, comment);
+    if (pretty != line) {
+        r.StartLineNo = r.EndLineNo;
+        txtText->SetSel(r, true);
+        txtText->ReplaceSel(pretty);
+    }
+    r.StartLineNo = r.EndLineNo;
+    r.EndColNo = r.StartColNo = int(txtText->GetLine(r.EndLineNo).size());
+    txtText->SetSel(r, true);
+}
+
+void frmProgramming::onKeyPress(const QString &character, bool *)
+{
+    const QString language = Language();
+    if (character != QLatin1String(">") || (language != QLatin1String("XML") && language != QLatin1String("HTML"))
+        || !Vars::CloseXMLTags)
+        return;
+    const SelRange r = txtText->GetSel(true);
+    const QString line = txtText->GetLine(r.EndLineNo);
+    const QString closing = ClosingTagFor(line, r.EndColNo);
+    if (closing.isEmpty() || QStringView(line).mid(r.EndColNo).startsWith(closing))
+        return;
+    // ReplaceSel leaves the caret before the inserted tag, so the typed ">" lands in front of it.
+    txtText->ReplaceSel(closing);
+}
+
+void frmProgramming::onCodeListRequest(CodeList *list, bool *show)
+{
+    // The document's own words: separators become spaces, each word once, in order of first use.
+    static const QString separators = QStringLiteral("()\"'#/\\{}<>;.&$?=*&,:");
+    QString text = TextManipulation::FastReplace(txtText->Text(), QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar c : separators)
+        text = TextManipulation::FastReplace(text, QString(c), QStringLiteral(" "));
+    for (const QString &piece : TextManipulation::DistinctPieces(text, QStringLiteral(" "))) {
+        const QString trimmed = piece.trimmed();
+        bool numeric = false;
+        trimmed.toDouble(&numeric);
+        if (trimmed.isEmpty() || numeric || piece.size() < 3)
+            continue;
+        list->AddItem(trimmed);
+    }
+    list->SelectedIndex = 0;
+    *show = true;
+}
+
+void frmProgramming::onCodeListChosen(CodeList *list, bool *handled)
+{
+    const QString word = list->ItemText(list->SelectedIndex);
+    txtText->ExecuteCmd(107); // select the partial word before the caret
+    txtText->ReplaceSel(word);
+    SelRange r = txtText->GetSel(true);
+    r.StartColNo += int(word.size());
+    r.EndLineNo = r.StartLineNo;
+    r.EndColNo = r.StartColNo;
+    txtText->SetSel(r, true);
+    *handled = true;
+}
+
+bool frmProgramming::LoadFile(const QString &path, QString *error)
+{
+    if (!txtText->OpenFile(path)) {
+        if (error)
+            *error = txtText->LastError();
+        return false;
+    }
+    m_curFilename = path;
+    QString caption = FileNameOf(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        caption += ResString(259);
+    m_changed = false;
+    SetCaption(caption);
+    return true;
+}
+
+bool frmProgramming::clearReadOnly(const QString &path)
+{
+    return QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner) && QFileInfo(path).isWritable();
+}
+
+bool frmProgramming::writeTo(const QString &path)
+{
+    if (!txtText->SaveToFile(path, false)) {
+        Prompts::instance().message(this, ResStringFormat(274, path) + QStringLiteral("\n\n") + txtText->LastError(),
+                                    MsgStyle::Critical, QStringLiteral("Scrivolant"));
+        return false;
+    }
+    return true;
+}
+
+bool frmProgramming::Save(bool setFocusIfUnsaved)
+{
+    if (m_curFilename.isEmpty()) {
+        if (setFocusIfUnsaved && m_host)
+            m_host->ActivateChild(this);
+        return SaveAs();
+    }
+    const QFileInfo info(m_curFilename);
+    if (info.exists() && !info.isWritable()) {
+        const int answer = Prompts::instance().message(this, ResStringFormat(270, m_curFilename),
+                                                       MsgStyle::YesNoCancel | MsgStyle::Exclamation,
+                                                       QStringLiteral("Scrivolant"));
+        if (answer == MsgResult::Yes)
+            return SaveAs();
+        if (answer != MsgResult::No)
+            return false;
+        if (!clearReadOnly(m_curFilename)) {
+            Prompts::instance().message(this, ResStringFormat(271, m_curFilename), MsgStyle::Critical,
+                                        QStringLiteral("Scrivolant"));
+            return false;
+        }
+    }
+    // A failed write keeps the document changed and under its name.
+    if (!writeTo(m_curFilename))
+        return false;
+    m_changed = false;
+    SetCaption(FileNameOf(m_curFilename));
+    if (settingOn("Save", "CreateBackupFiles", "0"))
+        WriteTextFile(BackupFiles::NextBackupName(m_curFilename), txtText->Text());
+    return true;
+}
+
+bool frmProgramming::SaveAs(const QString &initDir)
+{
+    QString folder = initDir;
+    if (folder.isEmpty())
+        folder = m_curFilename.isEmpty()
+                     ? GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot())
+                     : FolderOf(m_curFilename);
+    QString suggested = m_curFilename;
+    if (suggested.isEmpty()) {
+        QString caption = windowTitle();
+        if (m_changed)
+            caption.chop(1);
+        const QString ext = DefaultExtensionOf(Language());
+        suggested = caption + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+    }
+    const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
+    for (;;) {
+        const QString chosen = Prompts::instance().saveFile(this, ResString(111).remove(QLatin1Char('&')), start,
+                                                            QtFileDialogFilter(FileDialogFilter));
+        if (chosen.isEmpty())
+            return false;
+        SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), FolderOf(chosen));
+        const QFileInfo info(chosen);
+        if (info.exists() && !info.isWritable()) {
+            const int answer = Prompts::instance().message(this, ResStringFormat(270, chosen),
+                                                           MsgStyle::YesNoCancel | MsgStyle::Exclamation,
+                                                           QStringLiteral("Scrivolant"));
+            if (answer == MsgResult::Yes)
+                continue; // the dialog opens anew
+            if (answer != MsgResult::No)
+                return false;
+            if (!clearReadOnly(chosen)) {
+                Prompts::instance().message(this, ResStringFormat(271, chosen), MsgStyle::Critical,
+                                            QStringLiteral("Scrivolant"));
+                return false;
+            }
+        }
+        if (!writeTo(chosen))
+            return false;
+        m_changed = false;
+        m_curFilename = chosen;
+        SetCaption(FileNameOf(chosen));
+        return true;
+    }
+}
+
+void frmProgramming::AutosaveDocument()
+{
+    if (!m_changed)
+        return;
+    if (m_host)
+        m_host->TimedStatusMsg(ResString(281), 2);
+    const QString folder = BackupFiles::RecoveryFolder();
+    QDir().mkpath(folder);
+    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text()};
+    WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r));
+}
+
+void frmProgramming::Activate()
+{
+    if (m_host)
+        m_host->DocumentActivated(this);
+}
+
+void frmProgramming::Deactivate()
+{
+    if (m_host)
+        m_host->DocumentDeactivated(this);
+}
+
+void frmProgramming::closeEvent(QCloseEvent *event)
+{
+    if (m_changed) {
+        QString caption = windowTitle();
+        caption.chop(1);
+        const int answer = SaveBox(this, ResStringFormat(525, caption), QStringLiteral("Scrivolant"));
+        if (answer == MsgResult::Cancel) {
+            event->ignore();
+            if (m_host)
+                m_host->RefreshTabs();
+            return;
+        }
+        // A save that did not happen (dialog cancelled, write failed) keeps the window open:
+        // closing it would lose the text.
+        if (answer == MsgResult::Yes && !Save()) {
+            event->ignore();
+            if (m_host)
+                m_host->RefreshTabs();
+            return;
+        }
+    }
+    timAutoSave->stop();
+    event->accept();
+    if (m_host)
+        m_host->DocumentClosed(this);
+}
+
+bool frmProgramming::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}

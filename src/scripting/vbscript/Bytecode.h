@@ -1,0 +1,88 @@
+#pragma once
+#include "Value.h"
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vbs {
+
+// Instructions of the stack machine. Variables are addressed by slot: Loc (frame slot),
+// Glb (engine-wide global slot), Fld (field of the running class instance).
+enum class Op : uint8_t {
+    Nop, Line, PushConst, PushInt, PushEmpty, PushNull, PushNothing, PushMe, Pop, Dup,
+    LdLoc, LdGlb, LdFld, StLoc, StGlb, StFld, SetLoc, SetGlb, SetFld,
+    RefLoc, RefGlb, RefFld,
+    // a: slot, b: number of subscripts on the stack
+    IdxLoc, IdxGlb, IdxFld, RefIdxLoc, RefIdxGlb, RefIdxFld, StIdxLoc, StIdxGlb, StIdxFld,
+    SetIdxLoc, SetIdxGlb, SetIdxFld,
+    CallGlb, CallBuiltin, CallMember, StMember, SetMember, CallMe, StMe, SetMe, Index, StIndex, SetIndex,
+    Add, Sub, Mul, Div, IDiv, Mod, Pow, Neg, Concat, Eq, Ne, Lt, Le, Gt, Ge, Is, Not, And, Or, Xor, Eqv, Imp,
+    ConcatLoc, ConcatGlb, // x = x & <value>, appending in place
+    Jmp, JmpF, JmpT,
+    ForInit, ForStep, ForEachInit, ForEachStep,
+    Ret, OnErrResume, OnErrGoto0, New, ReDim, ReDimPreserve, Erase, DimArray, StConstGlb,
+    Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp
+};
+
+struct Ins {
+    Op op;
+    uint8_t c = 0; // small extra operand
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t d = 0; // jump target of loop instructions
+};
+
+// Variable addresses packed in one operand for the rarer instructions.
+enum VarKind { VLoc = 0, VGlb = 1, VFld = 2 };
+inline int32_t packVar(int kind, int idx) { return (kind << 28) | idx; }
+inline int varKind(int32_t p) { return (p >> 28) & 3; }
+inline int varIndex(int32_t p) { return p & 0x0FFFFFFF; }
+
+struct ClassDef;
+
+struct MemberCache {
+    const void *key = nullptr;
+    int id = -1;
+};
+
+struct Proc {
+    enum Kind { Global, Sub, Function, PropGet, PropLet, PropSet };
+    QString name;
+    Kind kind = Global;
+    int nparams = 0;
+    std::vector<bool> byval;
+    int nlocals = 1; // slot 0 holds the return value; parameters follow
+    bool explicitVars = false;
+    bool isPublic = true;
+    ClassDef *cls = nullptr;
+    std::vector<Ins> code;
+    std::vector<Value> consts;
+    std::vector<QString> names; // member names, lower case
+    std::vector<MemberCache> caches;
+    QHash<QString, int> locals; // lower-case name to slot, for Eval and Execute
+    struct Line { int pc, line, col; };
+    std::vector<Line> lines; // statement starts in code order
+};
+
+struct ClassDef {
+    QString name;
+    struct Field { QString name; bool isPublic; std::vector<int32_t> dims; bool isArray = false; };
+    struct Member { QString name; bool isPublic = true; Proc *method = nullptr, *get = nullptr, *let = nullptr, *set = nullptr; };
+    std::vector<Field> fields;
+    std::vector<Member> members;
+    // dispIds: 1..fields, then fields+1.. members
+    QHash<QString, int> ids;
+    int defaultId = -1;
+    Proc *init = nullptr, *term = nullptr;
+};
+
+struct Global {
+    enum Kind { Undef, Var, Const, Proc };
+    QString name;
+    Kind kind = Undef;
+    Value v;
+    vbs::Proc *proc = nullptr;
+};
+
+} // namespace vbs

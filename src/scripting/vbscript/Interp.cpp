@@ -1,0 +1,1046 @@
+#include "Interp.h"
+#include "Compiler.h"
+#include "Lexer.h"
+#include "Objects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vbs {
+
+static thread_local Interp *g_current = nullptr;
+
+namespace {
+struct CurrentGuard {
+    Interp *saved;
+    explicit CurrentGuard(Interp *i) : saved(g_current) { g_current = i; }
+    ~CurrentGuard() { g_current = saved; }
+};
+
+const int kStackSize = 1 << 18;
+
+inline bool condition(const Value &x)
+{
+    const Value &v = x.deref();
+    if (v.tag == Tag::Bool) return v.b;
+    if (v.tag == Tag::Null) return false;
+    return toBool(v);
+}
+
+// A Let assignment copies arrays and takes an object's default value.
+inline void letValue(Value &v)
+{
+    if (v.tag == Tag::Obj) v = Interp::defaultValue(v);
+    else if (v.tag == Tag::Arr && v.a->rc > 1) {
+        ArrayData *c = new ArrayData(*v.a);
+        c->rc = 1;
+        c->locks = 0;
+        c->fixed = false;
+        v = Value::array(c);
+    } else if (v.tag >= Tag::RefElem) {
+        Value d = v.deref();
+        v = std::move(d);
+        letValue(v);
+    }
+}
+
+inline void setValue(Value &v)
+{
+    if (v.tag >= Tag::RefElem) { Value d = v.deref(); v = std::move(d); }
+    if (v.tag != Tag::Obj) throwError(E_ObjRequired);
+}
+} // namespace
+
+Interp *Interp::current() { return g_current; }
+
+Interp::Interp()
+{
+    stack.reset(new Value[kStackSize]);
+    sp = stack.get();
+    stackEnd = sp + kStackSize;
+    errObj = new ErrObject;
+    errHolder = Value::object(errObj);
+}
+
+Interp::~Interp()
+{
+    CurrentGuard g(this);
+    // Drop values in order so that Class_Terminate handlers still find a working engine.
+    try {
+        globalMembers.clear();
+        for (auto &gl : globals) gl.v = Value();
+    } catch (...) {
+    }
+    aborted = true;
+    for (auto &c : classDefs) c->term = nullptr;
+    for (auto &gl : globals) gl.v = Value();
+}
+
+Proc *Interp::newProc()
+{
+    procs.push_back(std::make_unique<Proc>());
+    return procs.back().get();
+}
+
+ClassDef *Interp::newClass()
+{
+    classDefs.push_back(std::make_unique<ClassDef>());
+    return classDefs.back().get();
+}
+
+void Interp::registerClass(ClassDef *c) { classes.insert(c->name.toLower(), c); }
+
+int Interp::globalSlot(const QString &lname)
+{
+    auto it = globalIndex.find(lname);
+    if (it != globalIndex.end()) return *it;
+    globals.emplace_back();
+    globals.back().name = lname;
+    int i = int(globals.size()) - 1;
+    globalIndex.insert(lname, i);
+    return i;
+}
+
+void Interp::abortRun()
+{
+    VbsError e;
+    e.number = int(0x80004004u - 0x100000000ull);
+    e.description = QStringLiteral("The script was stopped");
+    e.source = QStringLiteral("Script host");
+    e.abort = true;
+    throw e;
+}
+
+void Interp::setErr(const VbsError &e)
+{
+    errObj->number = e.number;
+    errObj->description = e.description;
+    errObj->source = e.source;
+}
+
+bool Interp::hasProc(const QString &name) const
+{
+    int g = findGlobal(name.toLower());
+    return g >= 0 && globals[size_t(g)].kind == Global::Proc;
+}
+
+void Interp::addCode(const QString &src, int firstLine)
+{
+    CurrentGuard g(this);
+    Compiler c(*this, tokenize(src, firstLine));
+    Proc *p = c.compileUnit();
+    runGlobalCode(p);
+}
+
+void Interp::runGlobalCode(Proc *p)
+{
+    if (sp + p->nlocals + 256 > stackEnd) throwError(E_OutOfStack);
+    Value *L = sp;
+    sp += p->nlocals;
+    Frame f;
+    f.proc = p;
+    f.locals = L;
+    f.parent = cur;
+    try {
+        exec(f);
+    } catch (...) {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
+}
+
+void Interp::addObject(const QString &name, Object *obj, bool membersGlobal)
+{
+    Global &g = globals[size_t(globalSlot(name.toLower()))];
+    g.kind = Global::Const;
+    g.v = Value::object(obj);
+    if (membersGlobal) globalMembers.push_back(g.v);
+}
+
+Value Interp::runProc(const QString &name, Value *args, int argc)
+{
+    CurrentGuard g(this);
+    int gi = findGlobal(name.toLower());
+    if (gi < 0 || globals[size_t(gi)].kind != Global::Proc) throwError(E_NotDefined, name);
+    return call(globals[size_t(gi)].proc, nullptr, args, argc);
+}
+
+Value Interp::eval(const QString &expr)
+{
+    CurrentGuard g(this);
+    Compiler c(*this, tokenize(expr));
+    Proc *p = c.compileScoped(nullptr, true);
+    Value *L = sp;
+    sp += p->nlocals;
+    Frame f;
+    f.proc = p;
+    f.locals = L;
+    Value r;
+    try {
+        r = exec(f);
+    } catch (...) {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
+    return r;
+}
+
+Value Interp::execInScope(const QString &src, int mode, Frame *scope)
+{
+    Compiler c(*this, tokenize(src));
+    if (mode == 1 || (mode == 0 && (!scope || scope->proc->kind == Proc::Global))) {
+        Proc *p = c.compileUnit();
+        runGlobalCode(p);
+        return Value();
+    }
+    Proc *p = c.compileScoped(scope, mode == 2);
+    if (sp + p->nlocals + 256 > stackEnd) throwError(E_OutOfStack);
+    Value *L = sp;
+    sp += p->nlocals;
+    int shared = scope && scope->proc ? scope->proc->nlocals : 0;
+    for (int i = 0; i < shared; ++i) {
+        Value &v = scope->locals[i];
+        L[i] = v.tag >= Tag::RefElem ? v : Value::ref(&v);
+    }
+    Frame f;
+    f.proc = p;
+    f.locals = L;
+    f.me = scope ? scope->me : nullptr;
+    f.parent = cur;
+    Value r;
+    try {
+        r = exec(f);
+    } catch (...) {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
+    return mode == 2 ? r : Value();
+}
+
+Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
+{
+    if (argc != p->nparams) throwError(E_WrongArgs);
+    if (depth >= maxDepth || sp + p->nlocals + 256 > stackEnd) throwError(E_OutOfStack);
+    checkStop();
+    Value *L = sp;
+    sp += p->nlocals;
+    for (int i = 0; i < argc; ++i) {
+        Value &a = args[i];
+        if (p->byval[size_t(i)]) {
+            Value v = a.deref();
+            if (v.tag == Tag::Arr) letValue(v);
+            L[1 + i] = std::move(v);
+        } else if (a.tag >= Tag::RefElem) {
+            L[1 + i] = a;
+        } else {
+            L[1 + i] = std::move(a);
+        }
+    }
+    Frame f;
+    f.proc = p;
+    f.locals = L;
+    f.me = me;
+    f.parent = cur;
+    ++depth;
+    Value r;
+    try {
+        r = exec(f);
+    } catch (...) {
+        --depth;
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    --depth;
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
+    if (r.tag >= Tag::RefElem) { Value d = r.deref(); r = std::move(d); }
+    return r;
+}
+
+Value Interp::defaultValue(const Value &v)
+{
+    const Value &d = v.deref();
+    if (d.tag != Tag::Obj) return d;
+    if (!d.o) throwError(E_ObjNotSet);
+    Interp *in = current();
+    if (!in) throwError(E_NoMember);
+    Value r = d.o->invoke(*in, 0, Object::Get, nullptr, 0);
+    if (r.tag == Tag::Obj) throwError(E_NoMember);
+    return r;
+}
+
+Value Interp::createObject(const QString &progId)
+{
+    QString id = progId.toLower();
+    if (id == QLatin1String("scripting.dictionary")) return Value::object(newDictionary());
+    if (id == QLatin1String("scripting.filesystemobject")) return Value::object(newFileSystemObject());
+    if (id == QLatin1String("vbscript.regexp")) return Value::object(newRegExp());
+    if (hooks->createObject) {
+        if (Object *o = hooks->createObject(progId)) return Value::object(o);
+    }
+    throwError(E_CantCreate, progId);
+}
+
+Value Interp::newInstance(ClassDef *c)
+{
+    auto *o = new ClassInstance(c, this);
+    Value r = Value::object(o);
+    if (c->init) call(c->init, o, nullptr, 0);
+    return r;
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+Value *Interp::varPtr(Frame &f, int32_t packed)
+{
+    int idx = varIndex(packed);
+    switch (varKind(packed)) {
+    case VLoc: return &f.locals[idx].derefMut();
+    case VGlb: {
+        Global &g = globals[size_t(idx)];
+        if (g.kind == Global::Undef) {
+            if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+            g.kind = Global::Var;
+        }
+        if (g.kind != Global::Var) throwError(E_IllegalAssign);
+        return &g.v;
+    }
+    default: return &f.me->fields[size_t(idx)];
+    }
+}
+
+bool Interp::globalMember(const QString &lname, int kind, Value *args, int argc, Value &out)
+{
+    for (size_t i = 0; i < globalMembers.size(); ++i) {
+        Value holder = globalMembers[i]; // keeps the object alive through the call
+        Object *o = holder.o;
+        int id = o ? o->dispId(lname) : -1;
+        if (id >= 0) {
+            out = o->invoke(*this, id, kind, args, argc);
+            if (aborted) abortRun();
+            return true;
+        }
+    }
+    return false;
+}
+
+Value Interp::loadGlobal(Frame &f, int gi)
+{
+    Global &g = globals[size_t(gi)];
+    switch (g.kind) {
+    case Global::Var: case Global::Const: return g.v;
+    case Global::Proc: return call(g.proc, nullptr, nullptr, 0);
+    default: break;
+    }
+    Value out;
+    if (globalMember(g.name, Object::Get, nullptr, 0, out)) return out;
+    if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+    return Value();
+}
+
+void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
+{
+    Global &g = globals[size_t(gi)];
+    if (g.kind == Global::Var) {
+        if (set) setValue(v); else letValue(v);
+        g.v = std::move(v);
+        return;
+    }
+    if (g.kind == Global::Undef) {
+        Value arg = v, out;
+        if (globalMember(g.name, set ? Object::Set : Object::Let, &arg, 1, out)) return;
+        if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+        if (set) setValue(v); else letValue(v);
+        g.kind = Global::Var;
+        g.v = std::move(v);
+        return;
+    }
+    throwError(E_IllegalAssign, g.name);
+}
+
+Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
+{
+    Global &g = globals[size_t(gi)];
+    switch (g.kind) {
+    case Global::Proc: return call(g.proc, nullptr, args, argc);
+    case Global::Var: case Global::Const:
+        if (argc == 0) return g.v;
+        return indexValue(g.v, args, argc);
+    default: break;
+    }
+    Value out;
+    if (globalMember(g.name, Object::Get, args, argc, out)) return out;
+    if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+    throwError(E_TypeMismatch, globals[size_t(gi)].name);
+}
+
+Value Interp::indexValue(const Value &tv, Value *args, int argc)
+{
+    const Value &t = tv.deref();
+    if (t.tag == Tag::Arr) {
+        int64_t i = t.a->flatIndex(args, argc, *this);
+        return t.a->v[size_t(i)];
+    }
+    if (t.tag == Tag::Obj) {
+        if (!t.o) throwError(E_ObjNotSet);
+        Value keep = t;
+        return keep.o->invoke(*this, 0, Object::Get, args, argc);
+    }
+    if (argc == 0) return t;
+    throwError(E_TypeMismatch);
+}
+
+void Interp::storeIndexed(Value &tv, Value *args, int argc, Value v, bool set)
+{
+    Value &t = tv.derefMut();
+    if (t.tag == Tag::Arr) {
+        if (set) setValue(v); else letValue(v);
+        int64_t i = t.a->flatIndex(args, argc, *this);
+        t.a->v[size_t(i)] = std::move(v);
+        return;
+    }
+    if (t.tag == Tag::Obj) {
+        if (!t.o) throwError(E_ObjNotSet);
+        Value keep = t;
+        std::vector<Value> all(args, args + argc);
+        all.push_back(std::move(v));
+        keep.o->invoke(*this, 0, set ? Object::Set : Object::Let, all.data(), argc + 1);
+        return;
+    }
+    throwError(E_TypeMismatch);
+}
+
+Value Interp::callMember(Frame &f, const Value &ov, int ni, int kind, Value *args, int argc)
+{
+    const Value &o = ov.deref();
+    if (o.tag != Tag::Obj) throwError(E_ObjRequired);
+    if (!o.o) throwError(E_ObjNotSet);
+    MemberCache &mc = f.proc->caches[size_t(ni)];
+    const void *key = o.o->classKey();
+    int id;
+    if (mc.key == key) id = mc.id;
+    else {
+        id = o.o->dispId(f.proc->names[size_t(ni)]);
+        mc.key = key;
+        mc.id = id;
+    }
+    if (id < 0) throwError(E_NoMember, f.proc->names[size_t(ni)]);
+    Value keep = o;
+    Value r = keep.o->invoke(*this, id, kind, args, argc);
+    if (aborted) abortRun();
+    return r;
+}
+
+Value Interp::meMember(Frame &f, int ni, int kind, Value *args, int argc)
+{
+    ClassInstance *me = f.me;
+    int id = me->cls->ids.value(f.proc->names[size_t(ni)], -1);
+    return me->invokeMember(*this, id, kind, args, argc);
+}
+
+void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
+{
+    std::vector<ArrayData::Dim> dims;
+    int64_t total = 1;
+    for (int i = 0; i < n; ++i) {
+        int32_t ub = toLong(bounds[i]);
+        if (ub < -1) throwError(E_Subscript);
+        dims.push_back({0, ub + 1});
+        total *= int64_t(ub) + 1;
+        if (total > (int64_t(1) << 26)) throwError(E_OutOfMemory);
+    }
+    ArrayData *old = target.tag == Tag::Arr ? target.a : nullptr;
+    if (old && (old->fixed || old->locks > 0)) throwError(E_ArrayLocked);
+    auto *a = new ArrayData;
+    a->dims = dims;
+    a->v.resize(size_t(total));
+    if (preserve && old && !old->dims.empty()) {
+        if (old->dims.size() != dims.size()) { delete a; throwError(E_Subscript); }
+        for (size_t k = 0; k + 1 < dims.size(); ++k)
+            if (old->dims[k].count != dims[k].count) { delete a; throwError(E_Subscript); }
+        int32_t oldLast = old->dims.back().count, newLast = dims.back().count;
+        int64_t rows = newLast ? total / newLast : 0;
+        for (int64_t r = 0; r < rows; ++r)
+            for (int32_t c = 0; c < std::min(oldLast, newLast); ++c)
+                a->v[size_t(r * newLast + c)] = std::move(old->v[size_t(r * oldLast + c)]);
+    }
+    target = Value::array(a);
+}
+
+// ---- the machine -------------------------------------------------------------------------------
+
+// Slots above sp are always Empty, so pushing writes without releasing.
+#define POP() (std::move(*--sp))
+#define PUSH(x) (pushValue(sp, (x)))
+
+namespace {
+inline __attribute__((always_inline)) void pushValue(Value *&sp, const Value &v)
+{
+    Value *d = sp++;
+    d->tag = v.tag;
+    d->aux = v.aux;
+    d->raw = v.raw;
+    if (v.tag >= Tag::Str && v.tag < Tag::Ref) d->addRef();
+}
+inline __attribute__((always_inline)) void pushValue(Value *&sp, Value &&v)
+{
+    Value *d = sp++;
+    d->tag = v.tag;
+    d->aux = v.aux;
+    d->raw = v.raw;
+    v.tag = Tag::Empty;
+}
+} // namespace
+
+Value Interp::exec(Frame &f, int pc)
+{
+    Proc *const p = f.proc;
+    const Ins *const code = p->code.data();
+    Value *const L = f.locals;
+    Value *const base = sp;
+    Frame *saved = cur;
+    cur = &f;
+    struct Restore {
+        Interp *in;
+        Frame *saved;
+        ~Restore() { in->cur = saved; }
+    } restore{this, saved};
+    const Ins *next = code + pc;
+    for (;;) {
+        try {
+            for (;;) {
+                // threaded dispatch: one indirect jump per handler predicts far better than a switch
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp};
+// A plain goto runs the destructors of the handler's locals; the computed one would not.
+#define DISPATCH() goto dispatch
+#define NEXT() goto dispatch
+#define I (*ip)
+                const Ins *ip;
+            dispatch:
+                ip = next++;
+                goto *labels[size_t(ip->op)];
+                L_Nop: NEXT();
+                L_Line: f.line = I.a; f.col = I.b; NEXT();
+                L_PushConst: PUSH(p->consts[size_t(I.a)]); NEXT();
+                L_PushInt: PUSH(Value::integer(int16_t(I.a))); NEXT();
+                L_PushEmpty: PUSH(Value()); NEXT();
+                L_PushNull: PUSH(Value::null()); NEXT();
+                L_PushNothing: PUSH(Value::nothing()); NEXT();
+                L_PushMe: PUSH(Value::object(f.me)); NEXT();
+                L_Pop: (--sp)->drop(); NEXT();
+                L_Dup: PUSH(Value(sp[-1])); NEXT();
+                L_LdLoc: {
+                    const Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                    else PUSH(v);
+                    NEXT();
+                }
+                L_LdGlb: {
+                    Global &g = globals[size_t(I.a)];
+                    if (g.kind == Global::Var || g.kind == Global::Const) PUSH(g.v);
+                    else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
+                    NEXT();
+                }
+                L_LdFld: PUSH(f.me->fields[size_t(I.a)]); NEXT();
+                L_StLoc: {
+                    Value v = POP();
+                    if (v.tag >= Tag::Str) letValue(v);
+                    Value &d = L[I.a];
+                    if (d.tag >= Tag::RefElem) d.derefMut() = std::move(v);
+                    else d = std::move(v);
+                    NEXT();
+                }
+                L_StGlb: {
+                    Value v = POP();
+                    Global &g = globals[size_t(I.a)];
+                    if (g.kind == Global::Var && v.tag < Tag::Str) g.v = std::move(v);
+                    else storeGlobal(f, I.a, std::move(v), false);
+                    NEXT();
+                }
+                L_StFld: {
+                    Value v = POP();
+                    letValue(v);
+                    f.me->fields[size_t(I.a)] = std::move(v);
+                    NEXT();
+                }
+                L_SetLoc: {
+                    Value v = POP();
+                    if (!I.b) setValue(v);
+                    Value &d = L[I.a];
+                    if (d.tag >= Tag::RefElem && !I.b) d.derefMut() = std::move(v);
+                    else d = std::move(v);
+                    NEXT();
+                }
+                L_SetGlb: storeGlobal(f, I.a, POP(), true); NEXT();
+                L_SetFld: {
+                    Value v = POP();
+                    setValue(v);
+                    f.me->fields[size_t(I.a)] = std::move(v);
+                    NEXT();
+                }
+                L_RefLoc: {
+                    Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v);
+                    else PUSH(Value::ref(&v));
+                    NEXT();
+                }
+                L_RefGlb: {
+                    Global &g = globals[size_t(I.a)];
+                    if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
+                    else if (g.kind == Global::Undef && !p->explicitVars) {
+                        Value out;
+                        if (globalMember(g.name, Object::Get, nullptr, 0, out)) PUSH(std::move(out));
+                        else { g.kind = Global::Var; PUSH(Value::ref(&g.v)); }
+                    } else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
+                    NEXT();
+                }
+                L_RefFld: PUSH(Value::ref(&f.me->fields[size_t(I.a)])); NEXT();
+                L_IdxLoc: L_IdxGlb: L_IdxFld:
+                L_RefIdxLoc: L_RefIdxGlb: L_RefIdxFld: {
+                    Value *args = sp - I.b;
+                    Value r;
+                    bool ref = I.op >= Op::RefIdxLoc;
+                    Value *target;
+                    if (I.op == Op::IdxLoc || I.op == Op::RefIdxLoc) target = &L[I.a].derefMut();
+                    else if (I.op == Op::IdxFld || I.op == Op::RefIdxFld) target = &f.me->fields[size_t(I.a)];
+                    else {
+                        Global &g = globals[size_t(I.a)];
+                        if (g.kind == Global::Proc) {
+                            r = call(g.proc, nullptr, args, I.b);
+                            while (sp > args) (--sp)->drop();
+                            PUSH(std::move(r));
+                            NEXT();
+                        }
+                        if (g.kind != Global::Var || g.v.tag != Tag::Arr) {
+                            r = callGlobal(f, I.a, args, I.b);
+                            while (sp > args) (--sp)->drop();
+                            PUSH(std::move(r));
+                            NEXT();
+                        }
+                        target = &g.v;
+                    }
+                    if (target->tag == Tag::Arr) {
+                        int64_t i = target->a->flatIndex(args, I.b, *this);
+                        r = ref ? Value::refElem(target->a, int32_t(i)) : target->a->v[size_t(i)];
+                    } else {
+                        r = indexValue(*target, args, I.b);
+                    }
+                    while (sp > args) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_StIdxLoc: L_StIdxGlb: L_StIdxFld:
+                L_SetIdxLoc: L_SetIdxGlb: L_SetIdxFld: {
+                    Value v = POP();
+                    Value *args = sp - I.b;
+                    bool set = I.op >= Op::SetIdxLoc;
+                    Op kindOp = set ? Op(int(I.op) - 3) : I.op;
+                    Value *target;
+                    if (kindOp == Op::StIdxLoc) target = &L[I.a].derefMut();
+                    else if (kindOp == Op::StIdxFld) target = &f.me->fields[size_t(I.a)];
+                    else {
+                        Global &g = globals[size_t(I.a)];
+                        if (g.kind == Global::Undef) {
+                            Value out;
+                            std::vector<Value> all(args, args + I.b);
+                            all.push_back(v);
+                            if (globalMember(g.name, set ? Object::Set : Object::Let, all.data(), I.b + 1, out)) {
+                                while (sp > args) (--sp)->drop();
+                                NEXT();
+                            }
+                        }
+                        target = varPtr(f, packVar(VGlb, I.a));
+                    }
+                    storeIndexed(*target, args, I.b, std::move(v), set);
+                    while (sp > args) (--sp)->drop();
+                    NEXT();
+                }
+                L_CallGlb: {
+                    Value *args = sp - I.b;
+                    Value r = callGlobal(f, I.a, args, I.b);
+                    while (sp > args) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_CallBuiltin: {
+                    const Builtin &b = builtins()[size_t(I.a)];
+                    if (I.b < b.minArgs || I.b > b.maxArgs) throwError(E_WrongArgs, QString::fromLatin1(b.name));
+                    Value *args = sp - I.b;
+                    Value r = b.fn(*this, args, I.b);
+                    while (sp > args) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_CallMember: {
+                    Value *args = sp - I.b;
+                    Value r = callMember(f, args[-1], I.a, Object::Get, args, I.b);
+                    while (sp > args - 1) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_StMember: L_SetMember: {
+                    Value *args = sp - I.b - 1;
+                    if (I.op == Op::SetMember) setValue(sp[-1]);
+                    else if (sp[-1].tag >= Tag::RefElem) { Value d = sp[-1].deref(); sp[-1] = std::move(d); }
+                    callMember(f, args[-1], I.a, I.op == Op::SetMember ? Object::Set : Object::Let, args, I.b + 1);
+                    while (sp > args - 1) (--sp)->drop();
+                    NEXT();
+                }
+                L_CallMe: {
+                    Value *args = sp - I.b;
+                    Value r = meMember(f, I.a, Object::Get, args, I.b);
+                    while (sp > args) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_StMe: L_SetMe: {
+                    Value *args = sp - I.b - 1;
+                    if (I.op == Op::SetMe) setValue(sp[-1]);
+                    meMember(f, I.a, I.op == Op::SetMe ? Object::Set : Object::Let, args, I.b + 1);
+                    while (sp > args) (--sp)->drop();
+                    NEXT();
+                }
+                L_Index: {
+                    Value *args = sp - I.b;
+                    Value r = indexValue(args[-1], args, I.b);
+                    while (sp > args - 1) (--sp)->drop();
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_StIndex: L_SetIndex: {
+                    Value v = POP();
+                    Value *args = sp - I.b;
+                    Value target = args[-1];
+                    storeIndexed(target, args, I.b, std::move(v), I.op == Op::SetIndex);
+                    while (sp > args - 1) (--sp)->drop();
+                    NEXT();
+                }
+                L_Add: L_Sub: L_Mul: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
+                    if (ai && bi) {
+                        int64_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
+                        int64_t r = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
+                        // whole-word stores: a partial store followed by a full load stalls
+                        if (a.tag == Tag::Int && b.tag == Tag::Int && r >= -32768 && r <= 32767) a.raw = int16_t(r);
+                        else if (r >= INT32_MIN && r <= INT32_MAX) { a.tag = Tag::Long; a.raw = int32_t(r); }
+                        else { a.tag = Tag::Double; a.d = double(r); }
+                    } else if ((a.tag == Tag::Double || ai) && (b.tag == Tag::Double || bi)) {
+                        double x = a.tag == Tag::Double ? a.d : (a.tag == Tag::Int ? a.i : a.l);
+                        double y = b.tag == Tag::Double ? b.d : (b.tag == Tag::Int ? b.i : b.l);
+                        a.tag = Tag::Double;
+                        a.d = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
+                        if (std::isinf(a.d)) throwError(E_Overflow);
+                    } else {
+                        a = I.op == Op::Add ? opAdd(a, b) : (I.op == Op::Sub ? opSub(a, b) : opMul(a, b));
+                    }
+                    if (!I.c) (--sp)->drop();
+                    if (I.d) {
+                        // fused "x = <this result>" into a local
+                        Value &d = L[I.d - 1];
+                        if (d.tag >= Tag::RefElem) d.derefMut() = POP();
+                        else d = POP();
+                    }
+                    NEXT();
+                }
+                L_Div: { Value b = POP(); sp[-1] = opDiv(sp[-1], b); NEXT(); }
+                L_IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); NEXT(); }
+                L_Mod: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
+                    int32_t y = bi ? (b.tag == Tag::Int ? b.i : b.l) : 0;
+                    if (ai && bi && y != 0 && y != -1) {
+                        int32_t x = a.tag == Tag::Int ? a.i : a.l;
+                        if (a.tag == Tag::Int && b.tag == Tag::Int) a.raw = int16_t(x % y);
+                        else { a.tag = Tag::Long; a.raw = x % y; }
+                    } else {
+                        a = opMod(a, b);
+                    }
+                    if (!I.c) (--sp)->drop();
+                    NEXT();
+                }
+                L_Pow: { Value b = POP(); sp[-1] = opPow(sp[-1], b); NEXT(); }
+                L_Neg: sp[-1] = opNeg(sp[-1]); NEXT();
+                L_Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); NEXT(); }
+                L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: {
+                    Value imm;
+                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    int c;
+                    if ((a.tag == Tag::Int || a.tag == Tag::Long) && (b.tag == Tag::Int || b.tag == Tag::Long)) {
+                        int32_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
+                        c = x < y ? -1 : (x > y ? 1 : 0);
+                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
+                        c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+                    } else {
+                        c = compareValues(a, b);
+                    }
+                    if (!I.c) (--sp)->drop();
+                    if (c == 2) { sp[-1] = Value::null(); NEXT(); }
+                    bool r;
+                    switch (I.op) {
+                    case Op::Eq: r = c == 0; break;
+                    case Op::Ne: r = c != 0; break;
+                    case Op::Lt: r = c < 0; break;
+                    case Op::Le: r = c <= 0; break;
+                    case Op::Gt: r = c > 0; break;
+                    default: r = c >= 0; break;
+                    }
+                    sp[-1] = Value::boolean(r);
+                    NEXT();
+                }
+                L_Is: {
+                    Value b = POP();
+                    const Value &x = sp[-1].deref(), &y = b.deref();
+                    if (x.tag != Tag::Obj || y.tag != Tag::Obj) throwError(E_ObjRequired);
+                    sp[-1] = Value::boolean(x.o == y.o);
+                    NEXT();
+                }
+                L_Not: sp[-1] = opNot(sp[-1]); NEXT();
+                L_And: {
+                    Value &a = sp[-2], &b = sp[-1];
+                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.raw = a.b && b.b;
+                    else a = opAnd(a, b);
+                    (--sp)->drop();
+                    NEXT();
+                }
+                L_Or: {
+                    Value &a = sp[-2], &b = sp[-1];
+                    if (a.tag == Tag::Bool && b.tag == Tag::Bool) a.raw = a.b || b.b;
+                    else a = opOr(a, b);
+                    (--sp)->drop();
+                    NEXT();
+                }
+                L_Xor: { Value b = POP(); sp[-1] = opXor(sp[-1], b); NEXT(); }
+                L_Eqv: { Value b = POP(); sp[-1] = opEqv(sp[-1], b); NEXT(); }
+                L_Imp: { Value b = POP(); sp[-1] = opImp(sp[-1], b); NEXT(); }
+                L_ConcatLoc: L_ConcatGlb: {
+                    Value v = POP();
+                    Value *d = I.op == Op::ConcatLoc ? &L[I.a].derefMut() : varPtr(f, packVar(VGlb, I.a));
+                    const Value &rv = v.deref();
+                    if (d->tag == Tag::Str && d->s->rc == 1 && rv.tag != Tag::Null && rv.tag != Tag::Obj) {
+                        if (rv.tag == Tag::Str) d->s->s += rv.s->s;
+                        else d->s->s += toStr(rv);
+                    } else {
+                        Value r = opConcat(*d, rv);
+                        *d = std::move(r);
+                    }
+                    NEXT();
+                }
+                L_Jmp:
+                    if (code + I.a < next) checkStop();
+                    next = code + I.a;
+                    NEXT();
+                L_JmpF: {
+                    Value c = POP();
+                    if (!condition(c)) {
+                        if (code + I.a < next) checkStop();
+                        next = code + I.a;
+                    }
+                    NEXT();
+                }
+                L_JmpT: {
+                    Value c = POP();
+                    if (condition(c)) {
+                        if (code + I.a < next) checkStop();
+                        next = code + I.a;
+                    }
+                    NEXT();
+                }
+                L_ForInit: {
+                    Value step = POP(), end = POP(), start = POP();
+                    for (Value *v : {&start, &end, &step}) {
+                        *v = Value(v->deref());
+                        if (v->tag == Tag::Obj) *v = defaultValue(*v);
+                        if (v->tag == Tag::Null) throwError(E_InvalidNull);
+                        if (v->tag == Tag::Str || v->tag == Tag::Empty) *v = Value::dbl(toDouble(*v));
+                        if (!v->isNumeric()) throwError(E_TypeMismatch);
+                    }
+                    Value *var = varPtr(f, I.a);
+                    *var = start;
+                    double s = toDouble(step);
+                    int c = compareValues(start, end);
+                    L[I.b] = std::move(end);
+                    L[I.b + 1] = std::move(step);
+                    if ((s >= 0 && c > 0) || (s < 0 && c < 0)) next = code + I.d;
+                    NEXT();
+                }
+                L_ForStep: {
+                    Value *var = I.a >> 28 == VLoc ? &L[varIndex(I.a)].derefMut() : varPtr(f, I.a);
+                    const Value &end = L[I.b], &step = L[I.b + 1];
+                    bool more;
+                    if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
+                        int32_t n = int32_t(var->i) + step.i;
+                        if (n > 32767 || n < -32768) { var->tag = Tag::Long; var->raw = n; }
+                        else var->raw = int16_t(n);
+                        more = step.i >= 0 ? n <= end.i : n >= end.i;
+                    } else if ((var->tag == Tag::Long || var->tag == Tag::Int) && (step.tag == Tag::Int || step.tag == Tag::Long)
+                               && (end.tag == Tag::Int || end.tag == Tag::Long)) {
+                        int64_t n = int64_t(var->tag == Tag::Int ? var->i : var->l) + (step.tag == Tag::Int ? step.i : step.l);
+                        int64_t e = end.tag == Tag::Int ? end.i : end.l;
+                        bool small = var->tag == Tag::Int && step.tag == Tag::Int;
+                        if (small && n >= -32768 && n <= 32767) *var = Value::integer(int16_t(n));
+                        else if (n >= INT32_MIN && n <= INT32_MAX) *var = Value::lng(int32_t(n));
+                        else *var = Value::dbl(double(n));
+                        more = (step.tag == Tag::Int ? step.i : step.l) >= 0 ? n <= e : n >= e;
+                    } else {
+                        if (var->tag == Tag::Obj || var->tag == Tag::Str || var->tag == Tag::Null) throwError(E_TypeMismatch);
+                        Value n = opAdd(*var, step);
+                        *var = n;
+                        int c = compareValues(n, end);
+                        more = toDouble(step) >= 0 ? c <= 0 : c >= 0;
+                    }
+                    if (more) {
+                        checkStop();
+                        next = code + I.d;
+                    }
+                    NEXT();
+                }
+                L_ForEachInit: {
+                    Value c = POP();
+                    const Value &cv = c.deref();
+                    if (cv.tag == Tag::Arr) L[I.a] = cv;
+                    else if (cv.tag == Tag::Obj) {
+                        if (!cv.o) throwError(E_ObjNotSet);
+                        std::vector<Value> items;
+                        Value keep = cv;
+                        if (!keep.o->enumerate(*this, items)) throwError(E_NotCollection);
+                        L[I.a] = makeArray(std::move(items));
+                    } else throwError(E_NotCollection);
+                    L[I.a + 1] = Value::lng(0);
+                    NEXT();
+                }
+                L_ForEachStep: {
+                    ArrayData *a = L[I.b].a;
+                    int32_t &i = L[I.b + 1].l;
+                    if (size_t(i) >= a->v.size()) { next = code + I.d; NEXT(); }
+                    Value item = a->v[size_t(i)];
+                    ++i;
+                    *varPtr(f, I.a) = std::move(item);
+                    NEXT();
+                }
+                L_Ret: {
+                    Value r = I.c ? POP() : std::move(L[0]);
+                    while (sp > base) (--sp)->drop();
+                    return r;
+                }
+                L_OnErrResume: f.resumeNext = true; errObj->clear(); NEXT();
+                L_OnErrGoto0: f.resumeNext = false; errObj->clear(); NEXT();
+                L_New: {
+                    QString name = p->consts[size_t(I.a)].strRef();
+                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    if (name == QLatin1String("regexp")) { PUSH(Value::object(newRegExp())); NEXT(); }
+                    throwError(E_ClassNotDefined, name);
+                }
+                L_ReDim: L_ReDimPreserve: {
+                    Value *bounds = sp - I.b;
+                    Value *target = varPtr(f, I.a);
+                    if (target->tag != Tag::Arr && target->tag != Tag::Empty && I.op == Op::ReDimPreserve && !target->isNull())
+                        throwError(E_TypeMismatch);
+                    redim(*target, bounds, I.b, I.op == Op::ReDimPreserve);
+                    while (sp > bounds) (--sp)->drop();
+                    NEXT();
+                }
+                L_DimArray: {
+                    Value *bounds = sp - I.b;
+                    Value *target = varPtr(f, I.a);
+                    Value fresh;
+                    redim(fresh, bounds, I.b, false);
+                    fresh.a->fixed = I.b > 0;
+                    *target = std::move(fresh);
+                    while (sp > bounds) (--sp)->drop();
+                    NEXT();
+                }
+                L_Erase: {
+                    Value *target = varPtr(f, I.a);
+                    if (target->tag != Tag::Arr) throwError(E_TypeMismatch);
+                    if (target->a->locks > 0) throwError(E_ArrayLocked);
+                    if (target->a->fixed) {
+                        for (Value &v : target->a->v) v = Value();
+                    } else {
+                        *target = Value::array(new ArrayData);
+                    }
+                    NEXT();
+                }
+                L_StConstGlb: {
+                    Global &g = globals[size_t(I.a)];
+                    g.v = POP();
+                    g.kind = Global::Const;
+                    NEXT();
+                }
+                L_Execute: L_ExecuteGlobal: L_Eval: {
+                    if (I.c == 255) throwError(E_WrongArgs);
+                    Value src = POP();
+                    int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
+                    VbsError *pending = nullptr;
+                    Value r;
+                    try {
+                        r = execInScope(toStr(src), mode, &f);
+                    } catch (VbsError &e) {
+                        if (e.compile) { e.compile = false; e.line = 0; e.column = 0; }
+                        pending = &e;
+                        throw;
+                    }
+                    (void)pending;
+                    PUSH(std::move(r));
+                    NEXT();
+                }
+                L_CaseEq: {
+                    Value b = POP();
+                    int c = compareValues(sp[-1], b);
+                    sp[-1] = Value::boolean(c == 0);
+                    NEXT();
+                }
+                L_CaseCmp: {
+                    Value b = POP();
+                    int c = compareValues(sp[-1], b);
+                    bool r = false;
+                    if (c != 2) {
+                        switch (Tok(I.a)) {
+                        case Tok::Eq: r = c == 0; break;
+                        case Tok::Ne: r = c != 0; break;
+                        case Tok::Lt: r = c < 0; break;
+                        case Tok::Le: r = c <= 0; break;
+                        case Tok::Gt: r = c > 0; break;
+                        default: r = c >= 0; break;
+                        }
+                    }
+                    sp[-1] = Value::boolean(r);
+                    NEXT();
+                }
+            }
+#undef I
+#undef NEXT
+#undef DISPATCH
+        } catch (VbsError &e) {
+            // the statement holding the failed instruction, and the one after it
+            const int at = int(next - code) - 1;
+            auto it = std::upper_bound(p->lines.begin(), p->lines.end(), at,
+                                       [](int x, const Proc::Line &l) { return x < l.pc; });
+            if (e.line == 0 && !e.compile && it != p->lines.begin()) {
+                e.line = (it - 1)->line;
+                e.column = (it - 1)->col;
+            }
+            while (sp > base) (--sp)->drop();
+            if (e.abort || !f.resumeNext) throw;
+            setErr(e);
+            next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
+        }
+    }
+}
+
+} // namespace vbs

@@ -1,0 +1,512 @@
+#include "BackupFiles.h"
+#include "CodeList.h"
+#include "LoadSettings.h"
+#include "Documents.h"
+#include "EditControl.h"
+#include "RecentFiles.h"
+#include "ResStrings.h"
+#include "ScriptedPrompts.h"
+#include "SessionSaving.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestEnv.h"
+#include "XmlElement.h"
+#include "frmMain.h"
+#include "frmProgramming.h"
+#include "frmRecover.h"
+#include "frmTooltip.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetExecutableNameForSettings("scrivolant");
+        QFile::remove(SettingsFilePath(AppName::T));
+        frmMain::OpenFileHook = nullptr;
+        docsDir = TestEnv::appDir() + "docs/";
+        QDir().mkpath(docsDir);
+    }
+    void TearDown() override
+    {
+        if (w && !w->Ended()) {
+            // Leave without prompts: nothing is changed any more.
+            for (QWidget *c : w->ChildWindows())
+                if (auto *d = qobject_cast<frmProgramming *>(c))
+                    d->SetChanged(false);
+            w->close();
+        }
+    }
+    void start(const QString &commandLine = QString())
+    {
+        w.reset(Main(commandLine));
+        QApplication::processEvents();
+    }
+    QList<frmProgramming *> documents() const
+    {
+        QList<frmProgramming *> list;
+        for (QWidget *c : w->ChildWindows())
+            if (auto *d = qobject_cast<frmProgramming *>(c))
+                list << d;
+        return list;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    QString file(const QString &name, const QByteArray &bytes) { return TestEnv::writeFile(docsDir + name, bytes); }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> w;
+    QString docsDir;
+};
+}
+
+TEST_F(MainWindowTest, FirstStartOpensOneNewDocumentAndCountsOnAcrossCloses)
+{
+    start();
+    ASSERT_EQ(documents().size(), 1);
+    frmProgramming *first = documents().first();
+    EXPECT_EQ(first->Caption(), ResString(260) + "1");
+    EXPECT_TRUE(w->DocumentCommandsOn());
+    w->docs().LoadNewDoc();
+    ASSERT_EQ(documents().size(), 2);
+    w->CloseAll();
+    settle();
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_FALSE(w->DocumentCommandsOn());
+    EXPECT_FALSE(w->menuNamed("mnuEdit")->menuAction()->isVisible());
+    EXPECT_FALSE(w->tabs()->isVisible());
+    EXPECT_EQ(w->docs().LoadNewDoc()->Caption(), ResString(260) + "3");
+    EXPECT_TRUE(w->menuNamed("mnuEdit")->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, ChangedMarkerInTheCaption)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    const QString base = doc->Caption();
+    doc->SetChanged(true);
+    doc->SetChanged(true);
+    EXPECT_EQ(doc->Caption(), base + "*");
+    doc->SetChanged(false);
+    doc->SetChanged(false);
+    EXPECT_EQ(doc->Caption(), base);
+    QTest::keyClicks(doc->txtText, "x");
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(w->tabs()->tabText(0), base + "*");
+}
+
+TEST_F(MainWindowTest, OpeningRecordsTheFileAndFailuresSayWhy)
+{
+    start();
+    const QString a = file("a.txt", "hello\n");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    EXPECT_EQ(doc->Caption(), "a.txt");
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(doc->txtText->Text(), "hello\n");
+    EXPECT_EQ(RecentFiles::List().first(), a);
+    EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
+    EXPECT_EQ(w->actionNamed("mnuRecent1")->text(), RecentFiles::MenuCaption(1, a));
+
+    const QString missing = docsDir + "missing.txt";
+    prompts.messages.clear();
+    frmProgramming *empty = w->docs().OpenNewFile(missing);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(missing));
+    EXPECT_TRUE(empty->CurFilename().isEmpty());
+    EXPECT_TRUE(empty->Caption().startsWith(ResString(260)));
+    EXPECT_EQ(RecentFiles::List().first(), a);
+
+    const QString ro = file("ro.txt", "r");
+    QFile::setPermissions(ro, QFile::ReadOwner | QFile::ReadUser);
+    if (!QFileInfo(ro).isWritable()) // root may write anything
+        EXPECT_EQ(w->docs().OpenNewFile(ro)->Caption(), "ro.txt" + ResString(259));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheFileKeepsItsFormAndMakesNumberedBackups)
+{
+    start();
+    const QString a = file("crlf.txt", "one\r\ntwo\r\n");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    SaveSetting(AppName::T, "Save", "CreateBackupFiles", "1");
+    doc->txtText->SetText("one\r\ntwo\r\nthree\r\n");
+    EXPECT_TRUE(doc->Changed());
+    ASSERT_TRUE(doc->Save());
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(doc->Caption(), "crlf.txt");
+    EXPECT_EQ(TestEnv::readFile(a), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(TestEnv::readFile(a + ".BAK1"), "one\r\ntwo\r\nthree\r\n");
+    ASSERT_TRUE(doc->Save()); // an unchanged document is written again, with a new backup
+    EXPECT_TRUE(QFile::exists(a + ".BAK2"));
+}
+
+TEST_F(MainWindowTest, SaveAsSuggestsCaptionAndExtensionAndCancelChangesNothing)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("text");
+    prompts.saveAnswers = {""};
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_TRUE(doc->CurFilename().isEmpty());
+
+    const QString target = docsDir + "saved.txt";
+    prompts.saveAnswers = {target};
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(doc->CurFilename(), target);
+    EXPECT_EQ(doc->Caption(), "saved.txt");
+    EXPECT_EQ(TestEnv::readFile(target), "text");
+    EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
+}
+
+TEST_F(MainWindowTest, FailedWriteKeepsTheDocumentChangedAndSaysWhy)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("precious");
+    prompts.saveAnswers = {docsDir + "no/such/folder/x.txt"};
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_TRUE(doc->CurFilename().isEmpty());
+    EXPECT_FALSE(prompts.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosePromptCancelKeepsSaveCancelledKeepsDontSaveCloses)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("unsaved");
+
+    prompts.choiceAnswers = {2}; // cancel
+    w->CloseActive();
+    settle();
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_TRUE(doc->Caption().endsWith("*"));
+    EXPECT_EQ(prompts.messages.last().title, "Scrivolant");
+    EXPECT_TRUE(prompts.messages.last().text.contains(ResString(260) + "1"));
+
+    // Save, then cancel the save dialog: the text must not be lost.
+    prompts.choiceAnswers = {0};
+    prompts.saveAnswers = {""};
+    w->CloseActive();
+    settle();
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(doc->txtText->Text(), "unsaved");
+
+    prompts.choiceAnswers = {1}; // do not save
+    w->CloseActive();
+    settle();
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveAllAsksForEachNeverSavedDocumentWithItActive)
+{
+    start();
+    frmProgramming *first = documents().first();
+    frmProgramming *second = w->docs().LoadNewDoc();
+    first->txtText->SetText("1");
+    second->txtText->SetText("2");
+    prompts.saveAnswers = {docsDir + "one.txt", docsDir + "two.txt"};
+    w->SaveAll();
+    EXPECT_EQ(TestEnv::readFile(docsDir + "one.txt"), "1");
+    EXPECT_EQ(TestEnv::readFile(docsDir + "two.txt"), "2");
+    EXPECT_TRUE(prompts.saveAnswers.isEmpty());
+}
+
+TEST_F(MainWindowTest, SessionIsWrittenAtCloseActiveFirstAndRestored)
+{
+    start();
+    const QString a = file("a.txt", "a"), b = file("b.txt", "b");
+    w->CloseAll();
+    settle();
+    w->docs().OpenNewFile(a);
+    frmProgramming *docB = w->docs().OpenNewFile(b);
+    w->docs().LoadNewDoc();
+    w->ActivateChild(docB);
+    settle();
+    w->close();
+    settle();
+    XmlElement root;
+    ASSERT_TRUE(root.LoadFile(SessionSaving::AutosavePath()));
+    EXPECT_EQ(root.Tag(), "session");
+    ASSERT_EQ(root.ChildCount(), 3);
+    EXPECT_EQ(root.ChildAt(0).Content(), b);
+    EXPECT_EQ(root.ChildAt(0).AttributeValue("current"), "true");
+    EXPECT_EQ(root.ChildAt(1).Content(), a);
+    EXPECT_EQ(root.ChildAt(2).Content(), "");
+    EXPECT_FALSE(root.ChildAt(1).HasAttribute("current"));
+
+    SaveSetting(AppName::E, "StartupActions", "RestorePrevSession", "1");
+    SaveSetting(AppName::E, "StartupActions", "LoadNewDocument", "0");
+    start();
+    QStringList names;
+    for (frmProgramming *d : documents())
+        names << d->CurFilename();
+    EXPECT_EQ(names, QStringList({b, a}));
+    EXPECT_EQ(w->ActiveDocument()->CurFilename(), a);
+
+    // Closing with no window open leaves the session as it was.
+    w->CloseAll();
+    settle();
+    w->close();
+    XmlElement again;
+    again.LoadFile(SessionSaving::AutosavePath());
+    EXPECT_EQ(again.ChildCount(), 3);
+}
+
+TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
+{
+    start();
+    frmProgramming *saved = w->docs().OpenNewFile(file("Report.txt", "old"));
+    frmProgramming *unchanged = w->docs().LoadNewDoc();
+    saved->txtText->SetText("new text");
+    saved->AutosaveDocument();
+    unchanged->AutosaveDocument();
+    EXPECT_EQ(BackupFiles::RecoveryEntries(), QStringList({"Report.txt"}));
+    // The program dies here: the recovery file stays.
+    w.release();
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lstRecoverableFiles->count(), 1);
+        dialog->cmdRecover->click();
+        EXPECT_EQ(dialog->pbProgress->maximum(), 10);
+        EXPECT_EQ(dialog->pbProgress->value(), 10);
+        EXPECT_EQ(dialog->cmdRecover->text(), "Fertig stellen");
+        dialog->cmdRecover->click();
+    });
+    start("/nonexistent/command-line-file.txt");
+    QList<frmProgramming *> docs = documents();
+    ASSERT_GE(docs.size(), 1);
+    EXPECT_EQ(docs[0]->Caption(), "Report.txt*");
+    EXPECT_EQ(docs[0]->txtText->Text(), "new text");
+    EXPECT_TRUE(docs[0]->CurFilename().endsWith("docs/Report.txt"));
+    // No new document was created; the command-line file was tried after the dialog.
+    EXPECT_EQ(docs.size(), 2);
+    docs[0]->SetChanged(false);
+    w->close();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}
+
+TEST_F(MainWindowTest, LanguageMenuBoxAndHiddenCharacters)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    const QStringList names = LoadLanguageMenu();
+    ASSERT_GT(names.size(), 1);
+    const QString html = names.contains("HTML") ? "HTML" : names[1];
+    w->ChooseLanguage(html);
+    EXPECT_EQ(doc->Language(), html);
+    // A file opened with a language shows it in the box at once.
+    frmProgramming *xml = w->docs().OpenNewFile(file("x.xml", "<a/>"));
+    EXPECT_EQ(xml->Language(), "XML");
+    EXPECT_EQ(w->findChild<QComboBox *>("cmbLanguage")->currentText(), "XML");
+    w->ActivateChild(doc);
+    w->ChooseLanguage(ResString(831));
+    EXPECT_EQ(doc->Language(), "");
+
+    w->actionNamed("mnuShowHiddenChars")->trigger();
+    EXPECT_TRUE(doc->txtText->HiddenCharsShown());
+    frmProgramming *later = w->docs().LoadNewDoc();
+    EXPECT_TRUE(later->txtText->HiddenCharsShown());
+    w->actionNamed("mnuShowHiddenChars")->trigger();
+    EXPECT_FALSE(doc->txtText->HiddenCharsShown());
+    EXPECT_FALSE(later->txtText->HiddenCharsShown());
+}
+
+TEST_F(MainWindowTest, TypingGreaterThanClosesHtmlTags)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->SetLanguage("HTML");
+    doc->txtText->setFocus();
+    QTest::keyClicks(doc->txtText, "<p class=\"x\">");
+    EXPECT_EQ(doc->txtText->Text(), "<p class=\"x\"></p>");
+    QTest::keyClicks(doc->txtText, "a<br/>");
+    EXPECT_EQ(doc->txtText->Text(), "<p class=\"x\">a<br/></p>");
+    doc->SetLanguage("html");
+    doc->txtText->SetText("");
+    QTest::keyClicks(doc->txtText, "<b>");
+    EXPECT_EQ(doc->txtText->Text(), "<b>");
+}
+
+TEST_F(MainWindowTest, ZoomStepsAndCursorMarker)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetFontSize(7);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 5);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 5);
+    doc->txtText->SetFontSize(6);
+    doc->Zoom(true);
+    doc->Zoom(true);
+    EXPECT_EQ(doc->txtText->FontSize(), 4);
+    doc->Zoom(false);
+    EXPECT_EQ(doc->txtText->FontSize(), 6);
+
+    doc->txtText->SetText("<html>\n<body>{|}</body>\n</html>");
+    doc->SetCursor("{|}");
+    EXPECT_EQ(doc->txtText->Text(), "<html>\n<body></body>\n</html>");
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{1, 6, 1, 6}));
+    QString big;
+    for (int i = 0; i < 1002; ++i)
+        big += "line{|}\n";
+    big.chop(1);
+    doc->txtText->SetText(big);
+    doc->SetCursor("{|}");
+    EXPECT_EQ(doc->txtText->Text(), big);
+}
+
+TEST_F(MainWindowTest, TabsFollowTheWindowsAndRightClickCloses)
+{
+    start();
+    w->docs().LoadNewDoc();
+    settle();
+    ASSERT_EQ(w->tabs()->count(), 2);
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->ActiveDocument(), documents().first());
+    const QPoint centre = w->tabs()->tabRect(1).center();
+    QTest::mouseClick(w->tabs(), Qt::RightButton, {}, centre);
+    settle();
+    EXPECT_EQ(w->tabs()->count(), 1);
+    EXPECT_EQ(documents().size(), 1);
+}
+
+TEST_F(MainWindowTest, OddFilesOpenOrSayWhy)
+{
+    start();
+    // A 0-byte file and a binary file open as text; NUL bytes survive a save unchanged.
+    EXPECT_EQ(w->docs().OpenNewFile(file("empty.txt", ""))->txtText->Text(), "");
+    const QByteArray binary("\x7f" "ELF\x00\x01\x02\xff\xfe\x00zz", 12);
+    frmProgramming *bin = w->docs().OpenNewFile(file("prog.bin", binary));
+    EXPECT_EQ(bin->Caption(), "prog.bin");
+    ASSERT_TRUE(bin->Save());
+    EXPECT_EQ(TestEnv::readFile(docsDir + "prog.bin"), binary);
+
+    prompts.messages.clear();
+    frmProgramming *folder = w->docs().OpenNewFile(docsDir);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(folder->CurFilename().isEmpty());
+}
+
+TEST_F(MainWindowTest, SavingOntoAFolderOrIntoAVanishedFolderKeepsEverything)
+{
+    start();
+    const QString a = file("keep/a.txt", "old");
+    frmProgramming *doc = w->docs().OpenNewFile(a);
+    doc->txtText->SetText("new");
+    QDir(docsDir + "keep").removeRecursively();
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_EQ(prompts.messages.size(), 1);
+
+    QDir().mkpath(docsDir + "adir");
+    prompts.saveAnswers = {docsDir + "adir"};
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->CurFilename(), a);
+    EXPECT_TRUE(QFileInfo(docsDir + "adir").isDir());
+}
+
+TEST_F(MainWindowTest, DroppingFilesOpensOnlyTheFirst)
+{
+    start();
+    const int before = int(documents().size());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("d1.txt", "1")), QUrl::fromLocalFile(file("d2.txt", "2"))});
+    EXPECT_TRUE(w->OpenDropped(&data));
+    ASSERT_EQ(documents().size(), before + 1);
+    EXPECT_EQ(documents().last()->Caption(), "d1.txt");
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(docsDir)});
+    EXPECT_FALSE(w->OpenDropped(&folder));
+}
+
+TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
+{
+    start();
+    frmProgramming *doc = w->docs().OpenNewFile(file("Report.txt", "r"));
+    settle();
+    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt]");
+    doc->SetChanged(true);
+    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt*]");
+    w->ShowTip("Headline", "Some text", 48);
+    ASSERT_NE(w->TipBox(), nullptr);
+    EXPECT_TRUE(w->TipBox()->isVisible());
+    EXPECT_EQ(w->TipBox()->HelpId(), 48);
+}
+
+TEST_F(MainWindowTest, CompletionListHoldsTheDocumentsOwnWordsOnce)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("alpha beta(gamma) 12 ab alpha\r\ndelta.epsilon 3.5 x<y>zeta");
+    CodeList list;
+    bool show = false;
+    emit doc->txtText->CodeListRequest(&list, &show);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(list.items(), QStringList({"alpha", "beta", "gamma", "delta", "epsilon", "zeta"}));
+    EXPECT_EQ(list.SelectedIndex, 0);
+
+    // Choosing an entry replaces the partial word before the caret and leaves the caret after it.
+    doc->txtText->SetText("call eps");
+    doc->txtText->SetSel({0, 8, 0, 8}, true);
+    list.SelectedIndex = 4;
+    bool handled = false;
+    emit doc->txtText->CodeListChosen(&list, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(doc->txtText->Text(), "call epsilon");
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{0, 12, 0, 12}));
+}
+
+TEST_F(MainWindowTest, StatusShowsLineAndColumnFromOneAndPrettyListingOnEnter)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("ab\ncdef");
+    doc->txtText->SetSel({0, 0, 1, 3}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "2", "4"));
+
+    Vars::PrettyListing = true;
+    doc->SetLanguage("C++");
+    doc->txtText->SetText("f(a,b);");
+    doc->txtText->SetSel({0, 7, 0, 7}, true);
+    QTest::keyClick(doc->txtText, Qt::Key_Return);
+    EXPECT_TRUE(doc->txtText->Text().startsWith("f(a, b);")) << doc->txtText->Text().toStdString();
+    // In the middle of a line nothing changes but the line break.
+    doc->txtText->SetText("g(a,b);");
+    doc->txtText->SetSel({0, 2, 0, 2}, true);
+    QTest::keyClick(doc->txtText, Qt::Key_Return);
+    EXPECT_TRUE(doc->txtText->Text().startsWith("g(")) << doc->txtText->Text().toStdString();
+    EXPECT_TRUE(doc->txtText->Text().contains("a,b);"));
+    Vars::PrettyListing = false;
+}

@@ -1,0 +1,152 @@
+#include "LoadSettings.h"
+#include "ResStrings.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestEnv.h"
+#include "frmMain.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// A child window that refuses to close a given number of times.
+class StubbornChild : public QWidget
+{
+public:
+    int refusals = 0;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++asked;
+        if (refusals > 0) {
+            --refusals;
+            e->ignore();
+        } else {
+            e->accept();
+        }
+    }
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetExecutableNameForSettings("scrivolant");
+        QFile::remove(SettingsFilePath(AppName::T));
+        opened.clear();
+        frmMain::OpenFileHook = [this](const QString &name) {
+            opened.append(name);
+            return true;
+        };
+    }
+    void TearDown() override { frmMain::OpenFileHook = nullptr; }
+
+    std::unique_ptr<frmMain> start(const QString &commandLine = QString())
+    {
+        return std::unique_ptr<frmMain>(Main(commandLine));
+    }
+    QString setting(const char *section, const char *key)
+    {
+        return GetSetting(AppName::T, section, key, "<absent>");
+    }
+
+    QStringList opened;
+};
+}
+
+TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
+{
+    {
+        auto w = start();
+        EXPECT_TRUE(w->windowTitle().startsWith("Scrivolant"));
+        EXPECT_EQ(w->objectName(), "frmMain");
+        EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "1");
+        EXPECT_EQ(setting("Settings", "MainLeft"), "<absent>");
+        // The menus carry interface strings from the shipped English file.
+        EXPECT_FALSE(w->menuBar()->actions().first()->text().isEmpty());
+        EXPECT_NE(w->menuBar()->actions().first()->text(), "101");
+        w->move(120, 80);
+        w->resize(700, 500);
+        w->close();
+        EXPECT_TRUE(w->Ended());
+    }
+    const double tpp = 1440.0 / 96.0;
+    EXPECT_NEAR(SettingForm::StrictDecimal(setting("Settings", "MainWidth")).value_or(0), 700 * tpp, 1);
+    EXPECT_EQ(setting("Settings", "WindowState"), "0");
+    EXPECT_EQ(setting("Druckeinstellungen", "PrQuality"), "2");
+    {
+        auto w = start();
+        EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "2");
+        EXPECT_EQ(w->pos(), QPoint(120, 80));
+        EXPECT_EQ(w->size(), QSize(700, 500));
+        w->close();
+    }
+}
+
+TEST_F(StartupTest, GarbagePositionKeepsTheDesignedSizeAndTheLoadGoesOn)
+{
+    SaveSetting(AppName::T, "Settings", "MainWidth", "wide");
+    SaveSetting(AppName::T, "Settings", "WindowState", "x");
+    auto w = start("/tmp/a.txt");
+    EXPECT_EQ(w->width(), 1000); // the design width
+    EXPECT_EQ(opened, QStringList({"/tmp/a.txt"}));
+    w->close();
+}
+
+TEST_F(StartupTest, ShortCommandLinesAreIgnoredLongOnesOpenTheirFiles)
+{
+    {
+        auto w = start("a.c");
+        EXPECT_TRUE(opened.isEmpty());
+        w->close();
+    }
+    {
+        auto w = start("\"/home/u/My Notes.txt\" /tmp/b.txt");
+        EXPECT_EQ(opened, QStringList({"/home/u/My Notes.txt", "/tmp/b.txt"}));
+        w->close();
+    }
+}
+
+TEST_F(StartupTest, RefusingChildStopsTheCloseAndNothingIsStored)
+{
+    auto w = start();
+    auto *child = new StubbornChild;
+    child->refusals = 2;
+    w->mdiArea()->addSubWindow(child)->show();
+    w->close();
+    EXPECT_FALSE(w->Ended());
+    EXPECT_EQ(child->asked, 2); // asked, then asked once more by the ordinary close
+    EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(setting("Settings", "WindowState"), "<absent>");
+    EXPECT_EQ(setting("Druckeinstellungen", "PrQuality"), "<absent>");
+
+    // Cancelled once only: the second asking closes it and the program ends, still storing
+    // nothing.
+    child->refusals = 1;
+    w->close();
+    EXPECT_TRUE(w->Ended());
+    EXPECT_EQ(setting("Settings", "WindowState"), "<absent>");
+}
+
+TEST_F(StartupTest, ClosingMinimisedStoresTheStateButKeepsThePosition)
+{
+    SaveSetting(AppName::T, "Settings", "MainLeft", SettingForm::DecimalText(1500));
+    auto w = start();
+    w->showMinimized();
+    QTest::qWait(10);
+    if (!w->isMinimized())
+        GTEST_SKIP() << "this platform plugin does not minimise windows";
+    w->close();
+    EXPECT_EQ(setting("Settings", "WindowState"), "1");
+    EXPECT_EQ(SettingForm::StrictDecimal(setting("Settings", "MainLeft")).value_or(0), 1500.f);
+    EXPECT_EQ(setting("Settings", "MainWidth"), "<absent>");
+}

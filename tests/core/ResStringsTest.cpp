@@ -1,0 +1,186 @@
+#include "ResStrings.h"
+#include "ScriptedPrompts.h"
+#include "TestEnv.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <string_view>
+
+using namespace std::literals;
+
+namespace {
+QString writeSvl(const QByteArray &body, const QByteArray &eol = "\r\n")
+{
+    QByteArray bytes = "Header one" + eol + "Header two" + eol + body;
+    return TestEnv::writeFile(TestEnv::appDir() + "Languages/Test.svl", bytes);
+}
+
+class ResStringsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearStringTable(); }
+};
+}
+
+TEST_F(ResStringsTest, LineGrammar)
+{
+    ScriptedPrompts prompts;
+    const std::string_view body = "# Datei menu\r\n"
+                            ">105 &Open\r\n"
+                            "200 New\r\n"
+                            "201 \"Save as\"\r\n"
+                            "202 Save$spaceas\r\n"
+                            "203 Save as\r\n"
+                            " 204 Text\r\n"
+                            "Title Text\r\n"
+                            "\r\n"
+                            "@ ignored\r\n"
+                            "300 X\r\n"
+                            "301 a\0b\r\n"
+                            "302 first\r\n"
+                            "302 second\r\n"
+                            "303 \"Gr\xc3\xb6\xc3\x9f""e $space \"\r\n"sv;
+    ASSERT_TRUE(LoadStringTable(writeSvl(QByteArray(body.data(), qsizetype(body.size())))));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(ResString(105), "&Open");
+    EXPECT_EQ(ResString(200), "New");
+    EXPECT_EQ(ResString(201), "Save as");
+    EXPECT_EQ(ResString(202), "Save$spaceas");
+    EXPECT_EQ(ResString(203), "Save");
+    EXPECT_EQ(ResString(204), "");
+    EXPECT_EQ(ResString(300), "X");
+    EXPECT_EQ(ResString(301), "ab");
+    EXPECT_EQ(ResString(302), "second");
+    EXPECT_EQ(ResString(303), QString::fromUtf8("Größe   "));
+}
+
+TEST_F(ResStringsTest, FormatErrorsStopLoadingWithTheLineNumber)
+{
+    struct Case { QByteArray body; int line; };
+    const Case cases[] = {
+        {"100 ok\r\n# comment\r\n205\r\n101 never\r\n", 5},
+        {"900 Text\r\n", 3},
+        {"99999999999 Text\r\n", 3},
+        {"@\r\n", 3},
+    };
+    for (const Case &c : cases) {
+        ClearStringTable();
+        ScriptedPrompts prompts;
+        const QString path = writeSvl(c.body);
+        EXPECT_FALSE(LoadStringTable(path));
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages[0].text,
+                  "An error was found in the language file " + path + " in line " + QString::number(c.line));
+        EXPECT_EQ(prompts.messages[0].title, "Language File Error");
+        EXPECT_EQ(ResString(101), "");
+    }
+    EXPECT_EQ(ResString(100), ""); // cleared by the later cases
+}
+
+TEST_F(ResStringsTest, StringsBeforeTheErrorStay)
+{
+    ScriptedPrompts prompts;
+    LoadStringTable(writeSvl("100 ok\r\n205\r\n101 never\r\n"));
+    EXPECT_EQ(ResString(100), "ok");
+    EXPECT_EQ(ResString(101), "");
+}
+
+TEST_F(ResStringsTest, MissingFileOrOnlyHeadersOrLfLinesLoadNothingSilently)
+{
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(LoadStringTable(TestEnv::appDir() + "Languages/Nope.svl"));
+    EXPECT_TRUE(LoadStringTable(writeSvl("")));
+    EXPECT_TRUE(LoadStringTable(writeSvl("100 lf\n101 only\n", "\n")));
+    EXPECT_EQ(ResString(100), "");
+    EXPECT_EQ(ResString(101), "");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(ResStringsTest, LookupOutsideTheTableFails)
+{
+    EXPECT_FALSE(ResStringChecked(-1).has_value());
+    EXPECT_FALSE(ResStringChecked(851).has_value());
+    EXPECT_TRUE(ResStringChecked(850).has_value());
+    EXPECT_EQ(ResString(851), "");
+}
+
+TEST_F(ResStringsTest, FormatFillsPlaceholdersAndLineBreaks)
+{
+    LoadStringTable(writeSvl("10 \"Cannot open %s.\\nTry again.\"\r\n11 \"Copy %s1 to %s2\"\r\n"));
+    EXPECT_EQ(ResStringFormat(10, "a.txt"), "Cannot open a.txt.\nTry again.");
+    EXPECT_EQ(ResStringFormat(11, "a", "b"), "Copy a to b");
+}
+
+TEST_F(ResStringsTest, ApplyRelabelsEveryKindOfControlAndKeepsTheDesignedNumbers)
+{
+    LoadStringTable(writeSvl("1 \"Main title\"\r\n2 Label\r\n3 File\r\n4 Open\r\n5 Tab\r\n6 TabTip\r\n"
+                             "7 ToolTip\r\n8 Column\r\n9 PanelTip\r\n10 Button\r\n11 ButtonTip\r\n"));
+    QMainWindow w;
+    w.setProperty(UiTag::Tag, "1");
+    auto *label = new QLabel("designed", &w);
+    label->setProperty(UiTag::Tag, "2");
+    auto *menu = w.menuBar()->addMenu("3");
+    auto *open = menu->addAction("4");
+    auto *sep = menu->addSeparator();
+    auto *plain = menu->addAction("Not a number");
+    auto *tabs = new QTabBar(&w);
+    tabs->addTab("t");
+    tabs->setProperty(UiTag::TabTags, QStringList{"5"});
+    tabs->setProperty(UiTag::TabToolTipTags, QStringList{"6"});
+    auto *bar = w.addToolBar("bar");
+    auto *tool = bar->addAction("icon");
+    tool->setProperty(UiTag::Tag, "7");
+    auto *tree = new QTreeWidget(&w);
+    tree->setColumnCount(1);
+    tree->setProperty(UiTag::HeaderTags, QStringList{"8"});
+    auto *panel = new QLabel(w.statusBar());
+    panel->setProperty("StatusPanel", 0);
+    w.statusBar()->addWidget(panel);
+    w.statusBar()->setProperty(UiTag::PanelToolTipTags, QStringList{"9"});
+    auto *button = new QPushButton("x", &w);
+    button->setProperty(UiTag::Tag, "10 with words");
+    button->setToolTip("11");
+    auto *zero = new QPushButton("kept", &w);
+    zero->setProperty(UiTag::Tag, "0");
+
+    for (int round = 0; round < 2; ++round) {
+        ApplyInterfaceStrings(&w);
+        EXPECT_EQ(w.windowTitle(), "Main title");
+        EXPECT_EQ(label->text(), "Label");
+        EXPECT_EQ(menu->title(), "File");
+        EXPECT_EQ(open->text(), "Open");
+        EXPECT_TRUE(sep->isSeparator());
+        EXPECT_EQ(plain->text(), "Not a number");
+        EXPECT_EQ(tabs->tabText(0), "Tab");
+        EXPECT_EQ(tabs->tabToolTip(0), "TabTip");
+        EXPECT_EQ(tool->toolTip(), "ToolTip");
+        EXPECT_EQ(tree->headerItem()->text(0), "Column");
+        EXPECT_EQ(panel->toolTip(), "PanelTip");
+        EXPECT_EQ(button->text(), "Button");
+        EXPECT_EQ(button->toolTip(), "ButtonTip");
+        EXPECT_EQ(zero->text(), "kept");
+    }
+}
+
+TEST_F(ResStringsTest, MissingLanguagesFolderWarnsAndIsCreated)
+{
+    ScriptedPrompts prompts;
+    QDir(TestEnv::appDir() + "Languages").removeRecursively();
+    EXPECT_TRUE(InterfaceLanguages().isEmpty());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, "Warnung");
+    EXPECT_TRUE(prompts.messages[0].text.startsWith("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Languages\". "));
+    EXPECT_TRUE(QDir(TestEnv::appDir() + "Languages").exists());
+    TestEnv::writeFile(TestEnv::appDir() + "Languages/English.svl", "a\r\nb\r\n");
+    TestEnv::writeFile(TestEnv::appDir() + "Languages/Deutsch.svl", "a\r\nb\r\n");
+    EXPECT_EQ(InterfaceLanguages(), QStringList({"Deutsch", "English"}));
+}

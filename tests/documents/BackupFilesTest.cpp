@@ -1,0 +1,67 @@
+#include "BackupFiles.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(BackupFiles, NextBackupNumberFollowsTheHighest)
+{
+    const QString dir = TestEnv::appDir() + "docs/";
+    const QString doc = TestEnv::writeFile(dir + "Brief.txt", "x");
+    EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK1");
+    for (const char *name : {"Brief.txt.BAK1", "Brief.txt.BAK5", "Brief.txt.BAK", "Brief.txt.BAKold",
+                             "brief.txt.BAK9", "Brief.txt.BAK70000"})
+        TestEnv::writeFile(dir + name, "b");
+    EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK70001");
+    QFile::remove(dir + "Brief.txt.BAK70000");
+    EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK6");
+}
+
+TEST(BackupFiles, RecoveryTextRoundTripsEvenAwkwardValues)
+{
+    const BackupFiles::Recovery cases[] = {
+        {"Report.txt*", "/home/u/Report.txt", "HTML", "line 1\r\nline 2"},
+        {"Untitled3*", "", "", ""},
+        {"a&b<c>.txt*", "/x/a&b<c>.txt", "C++", "if (a < b && c]]>d) {}\r\n]]>"},
+        {"Ü.txt*", "/ü/Ü.txt", "", "\r\n\r\nleading and trailing breaks\r\n"},
+    };
+    for (const auto &r : cases) {
+        const auto back = BackupFiles::ParseRecovery(BackupFiles::RecoveryText(r));
+        ASSERT_TRUE(back.has_value()) << r.caption.toStdString();
+        EXPECT_EQ(back->caption, r.caption);
+        EXPECT_EQ(back->filePath, r.filePath);
+        EXPECT_EQ(back->language, r.language);
+        EXPECT_EQ(back->text, r.text) << r.caption.toStdString();
+    }
+}
+
+TEST(BackupFiles, ReadsRecoveryFilesOfEarlierVersions)
+{
+    // Written without version, with an iso-8859-1 declaration and nothing escaped.
+    const QString old = "<?xml encoding=\"iso-8859-1\"?>\r\n<autorecover><parameters>\r\n"
+                        "<caption>A&B.txt*</caption>\r\n<filepath>C:\\Texte\\A&B.txt</filepath>\r\n"
+                        "<language>XML</language>\r\n</parameters>\r\n<content><![CDATA[\r\n"
+                        "<a>x]]>y</a>\r\n]]>\r\n</content></autorecover>";
+    const auto r = BackupFiles::ParseRecovery(old);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->filePath, "C:\\Texte\\A&B.txt");
+    EXPECT_EQ(r->language, "XML");
+    EXPECT_EQ(r->text, "<a>x]]>y</a>");
+    EXPECT_FALSE(BackupFiles::ParseRecovery("<autorecover></autorecover>").has_value());
+    EXPECT_FALSE(BackupFiles::ParseRecovery("garbage").has_value());
+}
+
+TEST(BackupFiles, RecoveryFolderListingAndClearing)
+{
+    QDir(BackupFiles::RecoveryFolder()).removeRecursively();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles()); // a missing folder has no files
+    QDir().mkpath(BackupFiles::RecoveryFolder());
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+    TestEnv::writeFile(BackupFiles::RecoveryFolder() + BackupFiles::RecoveryFileName("Report.txt*"), "x");
+    TestEnv::writeFile(BackupFiles::RecoveryFolder() + "notes.bin", "x");
+    EXPECT_TRUE(BackupFiles::HasRecoveryFiles());
+    EXPECT_EQ(BackupFiles::RecoveryEntries(), QStringList({"Report.txt", "notes"}));
+    QFile::setPermissions(BackupFiles::RecoveryFolder() + "notes.bin", QFile::ReadOwner);
+    BackupFiles::ClearRecoveryFiles();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}

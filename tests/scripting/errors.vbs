@@ -1,0 +1,91 @@
+ExecuteGlobal CreateObject("Scripting.FileSystemObject").OpenTextFile(WScript.Arguments(0)).ReadAll
+
+Dim x, log
+
+' On Error Resume Next continues with the next statement and fills Err
+On Error Resume Next
+x = 1 / 0
+Check "Err.Number", Err.Number, CLng(11)
+Check "Err.Description", Err.Description, "Division by zero"
+Check "Err.Source", Err.Source, "Microsoft VBScript runtime error"
+Err.Clear
+Check "Err.Clear", Err.Number & "|" & Err.Description, "0|"
+Err.Raise 5
+Check "Raise standard error", Err.Number & " " & Err.Description, "5 Invalid procedure call or argument"
+Err.Raise vbObjectError + 513, "MySource", "My text"
+Check "Raise own error", Err.Number, CLng(vbObjectError + 513)
+Check "Raise own source", Err.Source, "MySource"
+Check "Raise own description", Err.Description, "My text"
+Err.Raise 1234
+Check "unknown number", Err.Description, "Unknown runtime error"
+On Error GoTo 0
+Check "On Error GoTo 0 clears Err", Err.Number, CLng(0)
+
+' an error in a callee resumes in the caller after the call
+Function Fails()
+  log = log & "a"
+  x = 1 / 0
+  log = log & "never"
+End Function
+Sub Caller()
+  On Error Resume Next
+  Fails
+  log = log & "b"
+End Sub
+log = "" : Caller
+Check "error unwinds to the handler's frame", log, "ab"
+
+' a handler ends with its procedure
+Sub Handles()
+  On Error Resume Next
+  x = CInt("bad")
+End Sub
+Handles
+Check "Err is visible after the call", Err.Number, CLng(13)
+Err.Clear
+
+' resuming inside If: the next statement is the first of the block
+On Error Resume Next
+log = ""
+If 1 / 0 Then
+  log = "then"
+Else
+  log = "else"
+End If
+On Error GoTo 0
+Check "error in a condition", log, "then"
+
+' run-time error numbers
+CheckErrors Array( _
+  "Dim a(2) : a(3) = 1", 9, "Dim a(2) : ReDim a(4)", 10, "Set x = Nothing : y = x.Foo", 91, "x = 5 : x.Foo", 424, _
+  "Set x = CreateObject(""Scripting.Dictionary"") : x.NoSuch", 438, "Set x = 5", 424, _
+  "x = CreateObject(""No.Such"")", 429, "Set x = New NoSuchClass", 506, _
+  "Set x = CreateObject(""Scripting.Dictionary"") : x.Add 1, 1 : x.Add 1, 2", 457, _
+  "For Each x In 5 : Next", 451, "x = Len(Null) + Chr(Null)", 94, "x = Mid(""a"", 0)", 5, _
+  "Err.Raise 6", 6, "x = UBound(5)", 13, "Dim a() : x = UBound(a)", 9, "ReDim a(-2)", 9, _
+  "Const k = 1 : k = 2", 501, "x = Array(1)(5)", 9)
+
+' Option Explicit in its own unit, with the name in the message
+Dim msg
+On Error Resume Next
+ExecuteGlobal "Option Explicit" & vbLf & "Sub UsesUndeclared() : zz = 1 : End Sub"
+UsesUndeclared
+msg = Err.Number & " " & Err.Description
+On Error GoTo 0
+Check "Variable is undefined", msg, "500 Variable is undefined: 'zz'"
+
+' compile errors through Execute carry their numbers
+On Error Resume Next
+Execute "x = "
+Check "compile error number", Err.Number, CLng(1023)
+Check "compile error text", Err.Description, "Expected expression"
+On Error GoTo 0
+
+' deep recursion gives Out of stack space instead of a crash
+Function Deep(n) : Deep = Deep(n + 1) : End Function
+Check "deep recursion", ErrorOf("x = Deep(1)"), CLng(28)
+
+' huge arrays fail cleanly
+Check "huge ReDim", ErrorOf("ReDim big(2000000000)"), CLng(7)
+
+Done

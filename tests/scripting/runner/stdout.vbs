@@ -1,0 +1,3 @@
+WScript.StdOut.Write "abc"
+WScript.StdOut.WriteLine
+WScript.StdOut.WriteLine "def"

@@ -1,0 +1,3 @@
+Dim a
+a = 1
+If a = 1 WScript.Echo "x"

@@ -1,0 +1,3 @@
+Option Explicit
+Dim x
+y = 5
