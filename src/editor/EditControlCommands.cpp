@@ -423,6 +423,17 @@ void EditControl::bookmarkMatches()
     const QByteArray what = FindText.toUtf8();
     if (what.isEmpty()) return;
     const long len = docLength();
+    if (!SearchRegExp) {
+        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        int last = -1;
+        const auto matches = plainMatches(text, len, what, SearchCaseSensitive, SearchWholeWord);
+        for (const auto &m : *matches) {
+            const int line = int(SendScintilla(SCI_LINEFROMPOSITION, m.first));
+            if (line != last && !HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+            last = line;
+        }
+        return;
+    }
     long pos = 0, end = 0;
     while (pos <= len) {
         const long p = searchIn(pos, len, what, &end);

@@ -281,9 +281,14 @@ TEST(EditControl, BookmarksToggleWalkAndMarkMatches)
     EXPECT_FALSE(f.c.HasBookmark(3));
     f.c.ExecuteCmd(207);
     EXPECT_FALSE(f.c.HasBookmark(1));
-    f.c.FindText = "x";
+    f.c.FindText = "X";
     f.c.ExecuteCmd(177);
     for (int line = 0; line < 5; ++line) EXPECT_EQ(f.c.HasBookmark(line), line == 1 || line == 3) << line;
+    f.c.ExecuteCmd(207);
+    f.c.SearchRegExp = true;
+    f.c.FindText = "l[24]";
+    f.c.ExecuteCmd(177);
+    for (int line = 0; line < 5; ++line) EXPECT_EQ(f.c.HasBookmark(line), line == 2 || line == 4) << line;
 }
 
 TEST(EditControl, RepeatHiddenCharactersClipboard)
