@@ -360,20 +360,62 @@ int EditControl::ReplaceAll(bool inSelection)
     int count = 0;
     SendScintilla(SCI_BEGINUNDOACTION);
     if (SearchRegExp) {
-        // Each match replaced on its own, so \1 ... in the replacement take the groups.
-        long end = 0;
-        while (from <= to) {
-            const long pos = searchIn(from, to, what, &end);
-            if (pos < 0) break;
-            const long before = docLength();
-            const long replaced = SendScintilla(SCI_REPLACETARGETRE, repl.size(), repl.constData());
-            to += docLength() - before;
-            ++count;
-            from = pos + replaced;
-            if (end == pos) { // empty match: step over one character
-                if (from >= docLength()) break;
-                from = SendScintilla(SCI_POSITIONAFTER, from);
+        // Matches are found one by one, but the new text is built here and put in with one
+        // change. The replacement's escapes are the control's own: \0 the match, \1 ... \9
+        // its groups, \n \r \t \a \b \f \v \\ those characters, any other "\" stays.
+        auto expand = [&](QByteArray &out, long matchStart, long matchEnd) {
+            for (qsizetype j = 0; j < repl.size(); ++j) {
+                const char c = repl[j];
+                if (c != '\\' || j + 1 >= repl.size()) {
+                    out += c;
+                    continue;
+                }
+                const char d = repl[++j];
+                if (d == '0') {
+                    out.append(range(matchStart, matchEnd));
+                    continue;
+                }
+                if (d >= '1' && d <= '9') {
+                    const long n = SendScintilla(SCI_GETTAG, d - '0', static_cast<const char *>(nullptr));
+                    if (n > 0) {
+                        QByteArray tag(n + 1, '\0');
+                        SendScintilla(SCI_GETTAG, d - '0', tag.data());
+                        out.append(tag.constData(), n);
+                    }
+                    continue;
+                }
+                switch (d) {
+                case 'a': out += '\a'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'v': out += '\v'; break;
+                case '\\': out += '\\'; break;
+                default: out += '\\'; --j; break;
+                }
             }
+        };
+        QByteArray out;
+        long cur = from, spanStart = -1, end = 0, pos = from;
+        while (pos <= to) {
+            const long p = searchIn(pos, to, what, &end);
+            if (p < 0) break;
+            if (spanStart < 0) spanStart = cur = p;
+            out.append(range(cur, p));
+            expand(out, p, end);
+            cur = end;
+            ++count;
+            pos = end;
+            if (end == p) { // empty match: step over one character
+                if (pos >= to) break;
+                pos = SendScintilla(SCI_POSITIONAFTER, pos);
+            }
+        }
+        if (count > 0) {
+            replaceRange(spanStart, cur, out);
+            to += out.size() - (cur - spanStart);
         }
     } else {
         // Collect the matches first, then build the new text in one piece: one change for the

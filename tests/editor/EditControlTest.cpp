@@ -224,6 +224,12 @@ TEST(EditControl, RegularExpressionsAreEcmaScript)
     f.c.ExecuteCmd(171);
     EXPECT_EQ(f.c.GetLine(1), "[12]x [345]y");
     f.c.Undo();
+    f.c.FindText = " ";
+    f.c.ReplText = "\\t\\q";
+    f.c.SetSel({1, 0, 1, 8}, false);
+    f.c.ExecuteCmd(172);
+    EXPECT_EQ(f.c.GetLine(1), "12x\t\\q345y");
+    f.c.Undo();
     f.c.FindText = "^";
     f.c.ReplText = "> ";
     EXPECT_EQ(f.c.ReplaceAll(false), 3);
