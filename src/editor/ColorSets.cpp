@@ -110,7 +110,8 @@ void ApplyColorSet(const ColorSet &set, EditorColors &working)
 
 QList<QPair<int, qint32>> ColorSetPreview(const ColorSet &set)
 {
-    // The preview shows the elements a C# sample has; tags and the active line are not shown.
+    // The preview shows the elements a C# sample has, with their backgrounds (a dark set
+    // would otherwise show light text on white); tags and the active line are not shown.
     static const QList<QPair<QString, int>> shown = {
         {"Comment", 14}, {"NormalText", 4}, {"Operator", 10}, {"String", 16}, {"Number", 6},
         {"ScopeKeyword", 12}, {"Window", 0}, {"Keyword", 8}, {"LineNumbering", 26}};
@@ -119,7 +120,7 @@ QList<QPair<int, qint32>> ColorSetPreview(const ColorSet &set)
         for (const auto &s : shown)
             if (s.first == e.name) {
                 out.append({s.second, e.colour});
-                if (s.second == 26) out.append({27, e.bgColour});
+                if (s.second != 0) out.append({s.second + 1, e.bgColour});
             }
     return out;
 }

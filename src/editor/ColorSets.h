@@ -44,7 +44,8 @@ ColorSet ReadColorSet(const QString &path);
 // Sets the working colours of the elements the set names (foreground, and background except for
 // "Window" and "HighlightedLine"); other elements keep theirs, unknown names are ignored.
 void ApplyColorSet(const ColorSet &set, EditorColors &working);
-// The (slot, colour) pairs the preview shows for a set, in file order.
+// The (slot, colour) pairs the preview shows for a set, in file order: foreground and
+// background of the elements a C# sample has, and the window colour.
 QList<QPair<int, qint32>> ColorSetPreview(const ColorSet &set);
 // The *.clr files of the folder "Colorsets", sorted by name (file names only).
 QStringList ColorSetFiles();

@@ -4,14 +4,26 @@
 #include "Forms.h"
 #include "Prompts.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <cstring>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
+
+// Scintilla's document loader (its ILoader interface): fills a new document without
+// notifications, so big files load in one linear pass.
+class SciLoader
+{
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+};
 
 namespace {
 constexpr int kBookmarkMarker = 1;
@@ -103,17 +115,30 @@ int VirtualKeyCode(int k)
     }
 }
 
+// QScintilla's accessibility object counts the characters from the start of the text on every
+// caret move and edit: a second per keystroke at the end of a 100 MB file. Unless assistive
+// technology is running, the control gets a plain accessible object instead.
+static QAccessibleInterface *plainAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive()) return nullptr;
+    if (auto *w = qobject_cast<EditControl *>(object)) return new QAccessibleWidget(w, QAccessible::EditableText);
+    return nullptr;
+}
+
 EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(plainAccessible), true);
+    Q_UNUSED(factoryInstalled);
     m_colors = kDefaultColors;
     m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
-    // Only text changes are reported: styling a 100 MB file must not raise a signal per call.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);
-    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
-    SendScintilla(SCI_SETUSETABS, 1);
+    applyDocumentSettings();
+    // Changes are seen through the "before" notifications only: the widget's own handling of
+    // the insert/delete notifications counts characters from the start of the text on every
+    // edit, which makes typing at the end of a 100 MB file take a second. Styling raises none.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &EditControl::flushChange);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0);
@@ -149,11 +174,39 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
             &EditControl::onUserListSelection);
     connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this, &EditControl::onListSelectionChange);
-    connect(this, &QsciScintilla::textChanged, this, &EditControl::onModified);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int, int, int, int, int, int, int) {
+        if (m_loading || m_changePending || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+        m_changePending = true;
+        m_changeTimer.start();
+    });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
 }
 
-EditControl::~EditControl() = default;
+EditControl::~EditControl()
+{
+    // Hand the widget back the document it was created with, which it releases itself.
+    if (m_originalDoc) {
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, m_originalDoc);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, m_originalDoc);
+    }
+}
+
+void EditControl::applyDocumentSettings()
+{
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETTABWIDTH, m_tabSize);
+    SendScintilla(SCI_SETUSETABS, m_expandTabs ? 0L : 1L);
+    SetLineEnd(m_lineEnding);
+}
+
+void EditControl::flushChange()
+{
+    if (!m_changePending) return;
+    m_changePending = false;
+    m_changeTimer.stop();
+    updateLineNumberWidth();
+    emit Change();
+}
 
 // ---- positions ---------------------------------------------------------------------------
 
@@ -246,12 +299,14 @@ void EditControl::replaceRange(long from, long to, const QByteArray &utf8)
 
 QString EditControl::Text() const
 {
-    auto *self = const_cast<EditControl *>(this);
-    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(p, docLength());
+    return QString::fromUtf8(fileText());
 }
 
-void EditControl::SetText(const QString &text) { replaceRange(0, docLength(), text.toUtf8()); }
+void EditControl::SetText(const QString &text)
+{
+    replaceRange(0, docLength(), text.toUtf8());
+    flushChange();
+}
 
 QString EditControl::SelText() const
 {
@@ -271,6 +326,7 @@ void EditControl::SetSelText(const QString &text)
 {
     const QByteArray b = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, 0UL, b.constData());
+    flushChange();
 }
 
 int EditControl::SelStart() const
@@ -367,6 +423,7 @@ void EditControl::InsertText(const QString &text, int line, int column)
     QByteArray b = text.toUtf8();
     if (v > 0) b.prepend(QByteArray(v, ' ')); // a column in virtual space becomes real
     SendScintilla(SCI_INSERTTEXT, pos, b.constData());
+    flushChange();
 }
 
 void EditControl::InsertLine(int line, const QString &text)
@@ -375,10 +432,11 @@ void EditControl::InsertLine(int line, const QString &text)
     if (line >= LineCount()) {
         const QByteArray b = eol + text.toUtf8();
         SendScintilla(SCI_APPENDTEXT, b.size(), b.constData());
-        return;
+    } else {
+        const QByteArray b = text.toUtf8() + eol;
+        SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
     }
-    const QByteArray b = text.toUtf8() + eol;
-    SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
+    flushChange();
 }
 
 void EditControl::SelectLine(int line, bool makeVisible)
@@ -411,6 +469,72 @@ void EditControl::ReplaceSel(const QString &text)
 
 // ---- files ---------------------------------------------------------------------------------
 
+namespace {
+// Feeds a loader, counting line lengths and, in display-break mode, putting a line feed into
+// every line after kDisplayPiece bytes (at a character boundary, after a blank when one is
+// near) and noting where.
+struct LoaderFeed {
+    SciLoader *loader = nullptr;
+    bool displayBreaks = false;
+    bool ok = true;
+    qint64 added = 0;
+    qint64 run = 0;      // bytes since the last line end
+    qint64 longest = 0;
+    QByteArray firstBytes;
+    QList<qint64> breaks;
+
+    void add(const char *p, qsizetype n)
+    {
+        if (firstBytes.size() < 65536) firstBytes.append(p, qMin<qsizetype>(n, 65536 - firstBytes.size()));
+        if (!displayBreaks) {
+            // Line lengths from line feeds alone (fast); a run that looks too long is looked at
+            // byte by byte, since its lines may end in CR.
+            const char *q = p, *end = p + n;
+            while (q < end) {
+                const char *nl = static_cast<const char *>(std::memchr(q, '\n', size_t(end - q)));
+                const char *stop = nl ? nl : end;
+                if (run + (stop - q) > EditControl::kLongLine) {
+                    for (const char *r = q; r < stop; ++r)
+                        if (*r == '\r') run = 0;
+                        else if (++run > longest) longest = run;
+                } else {
+                    run += stop - q;
+                    longest = qMax(longest, run);
+                }
+                if (nl) run = 0;
+                q = nl ? nl + 1 : end;
+            }
+            put(p, n);
+            return;
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '\n' || c == '\r') {
+                run = 0;
+                continue;
+            }
+            if (++run > longest) longest = run;
+            if (displayBreaks && run >= EditControl::kDisplayPiece && (static_cast<unsigned char>(c) & 0xC0) != 0x80
+                && (i + 1 >= n || (static_cast<unsigned char>(p[i + 1]) & 0xC0) != 0x80)) {
+                put(p + start, i + 1 - start);
+                breaks << added;
+                put("\n", 1);
+                start = i + 1;
+                run = 0;
+            }
+        }
+        put(p + start, n - start);
+    }
+    void put(const char *p, qsizetype n)
+    {
+        if (n <= 0 || !ok) return;
+        if (loader->AddData(p, n) != 0) ok = false;
+        added += n;
+    }
+};
+}
+
 bool EditControl::OpenFile(const QString &path)
 {
     m_lastError.clear();
@@ -423,70 +547,117 @@ bool EditControl::OpenFile(const QString &path)
         m_lastError = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
         return false;
     }
-    m_loading = true;
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(f.size() + 1));
-    bool ok = true;
-    QByteArray head = f.peek(4);
-    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-    if (utf16 || f.size() <= kChunk) {
-        // Small files and UTF-16 in one piece.
-        const QByteArray all = f.readAll();
-        ok = all.size() == f.size();
-        const DecodedText d = DecodeFileBytes(all);
-        m_encoding = d.encoding;
-        SendScintilla(SCI_APPENDTEXT, d.utf8.size(), d.utf8.constData());
-    } else {
-        // Straight from the file into the control, chunk by chunk, checking UTF-8 on the way.
-        // A bad byte means Windows-1252: start again and convert every chunk.
-        m_encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-        if (m_encoding == TextEncoding::Utf8Bom) f.read(3);
+    // The file goes into a new document through Scintilla's loader, chunk by chunk, with the
+    // UTF-8 check on the way; only a bad byte makes it start again as Windows-1252, and only a
+    // line too long to lay out quickly makes it start again with display breaks.
+    TextEncoding encoding = TextEncoding::Utf8;
+    LoaderFeed feed;
+    auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
+        if (feed.loader) feed.loader->Release();
+        feed = LoaderFeed();
+        feed.displayBreaks = displayBreaks;
+        feed.loader = reinterpret_cast<SciLoader *>(
+            SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(f.size() + f.size() / kDisplayPiece + 16), 0L));
+        if (!feed.loader) return false;
+        f.seek(0);
+        const QByteArray head = f.peek(4);
+        const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+        if (utf16 || f.size() <= kChunk) {
+            const QByteArray all = f.readAll();
+            if (all.size() != f.size()) return feed.ok = false;
+            const DecodedText d = DecodeFileBytes(all);
+            encoding = d.encoding;
+            feed.add(d.utf8.constData(), d.utf8.size());
+            return feed.ok;
+        }
+        if (forceCp1252) {
+            encoding = TextEncoding::Cp1252;
+            while (feed.ok && !f.atEnd()) {
+                const QByteArray chunk = f.read(kChunk);
+                if (chunk.isEmpty()) return feed.ok = false;
+                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                feed.add(u.constData(), u.size());
+            }
+            return feed.ok;
+        }
+        encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        if (encoding == TextEncoding::Utf8Bom) f.read(3);
         QByteArray carry;
-        bool cp1252 = false;
-        while (ok && !f.atEnd()) {
+        while (feed.ok && !f.atEnd()) {
             QByteArray chunk = f.read(kChunk);
-            if (chunk.isEmpty()) { ok = false; break; }
+            if (chunk.isEmpty()) return feed.ok = false;
             if (!carry.isEmpty()) chunk.prepend(carry);
             bool invalid = false;
             const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
-            if (invalid || (f.atEnd() && valid < chunk.size())) { cp1252 = true; break; }
-            SendScintilla(SCI_APPENDTEXT, valid, chunk.constData());
+            if (invalid || (f.atEnd() && valid < chunk.size())) {
+                encoding = TextEncoding::Cp1252;
+                return false;
+            }
+            feed.add(chunk.constData(), valid);
             carry = chunk.mid(valid);
         }
-        if (cp1252 && ok) {
-            m_encoding = TextEncoding::Cp1252;
-            SendScintilla(SCI_CLEARALL);
-            f.seek(0);
-            while (ok && !f.atEnd()) {
-                const QByteArray chunk = f.read(kChunk);
-                if (chunk.isEmpty()) { ok = false; break; }
-                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
-                SendScintilla(SCI_APPENDTEXT, u.size(), u.constData());
-            }
-        }
-    }
+        return feed.ok;
+    };
+    bool ok = load(false, false);
+    if (!ok && feed.ok && encoding == TextEncoding::Cp1252) ok = load(false, true);
+    const bool cp1252 = encoding == TextEncoding::Cp1252;
+    if (ok && feed.longest > kLongLine) ok = load(true, cp1252);
     if (!ok) {
-        m_lastError = f.errorString();
-        SendScintilla(SCI_CLEARALL);
+        m_lastError = f.errorString().isEmpty() || f.error() == QFile::NoError ? tr("The file could not be read completely.")
+                                                                               : f.errorString();
+        if (feed.loader) feed.loader->Release();
+        return false;
     }
-    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, qMin(docLength(), 1L << 20)));
-    m_lineEnding = DetectLineEnding(p, qMin(docLength(), 1L << 20), LineEnding::Lf);
-    SetLineEnd(m_lineEnding);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    void *doc = feed.loader->ConvertToDocument();
+    // The widget's own first document is kept alive (and handed back on destruction).
+    if (!m_originalDoc) {
+        m_originalDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, m_originalDoc);
+    }
+    m_loading = true;
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    m_encoding = encoding;
+    m_lineEnding = DetectLineEnding(feed.firstBytes.constData(), feed.firstBytes.size(), LineEnding::Lf);
+    m_displayBreaks = feed.breaks;
+    m_charIndexAllocated = false;
+    m_highlightedLine = -1;
+    applyDocumentSettings();
+    restyleAll();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L); // a loaded document starts without it
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    // Display breaks are not part of the file: such a document is shown, searched and copied,
+    // but not edited, so the breaks can never become real line ends.
+    SendScintilla(SCI_SETREADONLY, m_displayBreaks.isEmpty() ? 0L : 1L);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_loading = false;
+    m_changePending = false;
+    m_lineNumberDigits = 0;
     updateLineNumberWidth();
-    return ok;
+    return true;
+}
+
+QByteArray EditControl::fileText() const
+{
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const long len = docLength();
+    if (m_displayBreaks.isEmpty()) return QByteArray::fromRawData(p, len);
+    QByteArray out;
+    out.reserve(len);
+    qint64 from = 0;
+    for (qint64 b : m_displayBreaks) {
+        out.append(p + from, b - from);
+        from = b + 1;
+    }
+    out.append(p + from, len - from);
+    return out;
 }
 
 bool EditControl::SaveToFile(const QString &path, bool unicode)
 {
     m_lastError.clear();
-    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const QByteArray utf8 = QByteArray::fromRawData(p, docLength());
+    const QByteArray utf8 = fileText();
     TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
     std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);
     QString notice;
@@ -699,15 +870,9 @@ void EditControl::onStyleNeeded(int position)
     if (m_styleBuf.size() > (1u << 20)) std::vector<unsigned char>().swap(m_styleBuf);
 }
 
-void EditControl::onModified()
-{
-    if (m_loading) return;
-    updateLineNumberWidth();
-    emit Change();
-}
-
 void EditControl::onUpdateUi(int updated)
 {
+    flushChange();
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit SelChange();
 }
 
@@ -821,6 +986,7 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         }
     }
     QsciScintilla::keyPressEvent(e);
+    flushChange();
 }
 
 void EditControl::mousePressEvent(QMouseEvent *e)

@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QImage>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,15 @@ public:
     LineEnding LineEnd() const { return m_lineEnding; }
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
-    static constexpr qint64 kMaxFileSize = qint64(1) << 30; // 1 GiB
+    // Larger files are refused with a message: they would need more than twice their size in
+    // memory and seconds to load.
+    static constexpr qint64 kMaxFileSize = qint64(512) << 20;
+    // Lines longer than kLongLine bytes cannot be laid out quickly (the whole line is measured
+    // on every change): a file with one is shown read-only, its long lines cut for display into
+    // pieces of kDisplayPiece bytes. Text() and SaveToFile() leave those cuts out.
+    static constexpr qint64 kLongLine = 256 * 1024;
+    static constexpr qint64 kDisplayPiece = 4096;
+    bool HasDisplayBreaks() const { return !m_displayBreaks.isEmpty(); }
 
     // --- Commands -----------------------------------------------------------------------
     // Runs a numbered command (100 ... 242); returns false for an unknown number.
@@ -183,7 +192,9 @@ private:
     void onUserListSelection(const char *text, int id);
     void onListSelectionChange(const char *text, int id, int position);
     void onScrollbarMoved(int value);
-    void onModified();
+    void flushChange();
+    QByteArray fileText() const;
+    void applyDocumentSettings();
     void applyStyles();
     void updateLineNumberWidth();
     void updateLeftMarginWidth();
@@ -222,6 +233,10 @@ private:
     LineEnding m_lineEnding = LineEnding::Lf;
     QString m_lastError;
     bool m_loading = false;
+    bool m_changePending = false;
+    QTimer m_changeTimer;
+    void *m_originalDoc = nullptr;
+    QList<qint64> m_displayBreaks;
     bool m_leftMargin = false;
     bool m_lineNumbers = false;
     bool m_lineToolTips = false;

@@ -1,12 +1,99 @@
 // The numbered commands of the editing control, find and replace, bookmarks.
 #include "EditControl.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 constexpr int kBookmarkMarker = 1;
+
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+inline bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// Plain-text matches of `what` in [p, p + n), without overlaps: a searcher over the raw
+// bytes, many times faster than asking the control match by match (whose case folding misses
+// letters outside ASCII).
+std::optional<std::vector<std::pair<long, long>>> plainMatches(const char *p, long n, const QByteArray &what,
+                                                               bool matchCase, bool wholeWord)
+{
+    const bool ascii = std::all_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::vector<std::pair<long, long>> out;
+    const auto *b = reinterpret_cast<const unsigned char *>(p);
+    if (!matchCase && !ascii) {
+        // Unicode case folding through QString; offsets mapped back to bytes as we go.
+        const QString hay = QString::fromUtf8(p, n);
+        const QString needle = QString::fromUtf8(what);
+        qsizetype unit = 0;
+        long byte = 0;
+        auto advanceTo = [&](qsizetype target) {
+            while (unit < target && byte < n) {
+                const unsigned char c = b[byte];
+                unit += c >= 0xF0 ? 2 : 1;
+                ++byte;
+                while (byte < n && (b[byte] & 0xC0) == 0x80) ++byte;
+            }
+            return byte;
+        };
+        qsizetype i = 0;
+        while ((i = hay.indexOf(needle, i, Qt::CaseInsensitive)) >= 0) {
+            const long start = advanceTo(i);
+            const long end = advanceTo(i + needle.size());
+            const bool boundary = !wholeWord
+                || ((start == 0 || !isWordByte(b[start - 1]) || !isWordByte(static_cast<unsigned char>(what[0])))
+                    && (end >= n || !isWordByte(b[end]) || !isWordByte(static_cast<unsigned char>(what.back()))));
+            if (boundary) {
+                out.emplace_back(start, end);
+                i += needle.size();
+            } else {
+                ++i;
+            }
+        }
+        return out;
+    }
+    const auto *nb = reinterpret_cast<const unsigned char *>(what.constData());
+    const size_t m = size_t(what.size());
+    auto accept = [&](long at) {
+        if (!wholeWord) return true;
+        if (at > 0 && isWordByte(b[at - 1]) && isWordByte(nb[0])) return false;
+        if (at + long(m) < n && isWordByte(b[at + m]) && isWordByte(nb[m - 1])) return false;
+        return true;
+    };
+    auto run = [&](auto searcher) {
+        const unsigned char *cur = b;
+        while (true) {
+            const unsigned char *hit = std::search(cur, b + n, searcher);
+            if (hit == b + n) break;
+            const long at = long(hit - b);
+            if (accept(at)) {
+                out.emplace_back(at, at + long(m));
+                cur = hit + m;
+            } else {
+                cur = hit + 1;
+            }
+        }
+    };
+    if (matchCase) {
+        run(std::boyer_moore_horspool_searcher(nb, nb + m));
+    } else {
+        struct Hash { size_t operator()(unsigned char c) const { return foldAscii(c); } };
+        struct Eq { bool operator()(unsigned char a, unsigned char c) const { return foldAscii(a) == foldAscii(c); } };
+        run(std::boyer_moore_horspool_searcher(nb, nb + m, Hash(), Eq()));
+    }
+    return out;
+}
 }
 
-void EditControl::Undo() { SendScintilla(SCI_UNDO); }
-void EditControl::Redo() { SendScintilla(SCI_REDO); }
+void EditControl::Undo()
+{
+    SendScintilla(SCI_UNDO);
+    flushChange();
+}
+
+void EditControl::Redo()
+{
+    SendScintilla(SCI_REDO);
+    flushChange();
+}
 
 bool EditControl::ExecuteCmd(int command, const QVariant &data)
 {
@@ -19,6 +106,7 @@ bool EditControl::ExecuteCmd(int command, const QVariant &data)
     m_repeat = 0;
     bool known = true;
     for (int i = 0; i < times && known; ++i) known = runCommand(command, data);
+    flushChange();
     return known;
 }
 
@@ -212,7 +300,28 @@ bool EditControl::FindNext(bool backwards)
     const long len = docLength();
     long pos = -1, end = 0;
     bool wrapped = false;
-    if (!what.isEmpty()) {
+    const bool unicodeFold = !SearchRegExp && !SearchCaseSensitive
+        && std::any_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (unicodeFold && !what.isEmpty()) {
+        // The control's own search does not fold "Ü" to "ü": search the text ourselves.
+        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        const auto all = *plainMatches(text, len, what, false, SearchWholeWord);
+        if (!all.empty()) {
+            if (!backwards) {
+                auto it = std::find_if(all.begin(), all.end(), [&](const auto &m) { return m.first >= selEnd && !(m.first == selStart && m.second == selEnd); });
+                wrapped = it == all.end();
+                const auto &m = wrapped ? all.front() : *it;
+                pos = m.first;
+                end = m.second;
+            } else {
+                auto it = std::find_if(all.rbegin(), all.rend(), [&](const auto &m) { return m.second <= selStart; });
+                wrapped = it == all.rend();
+                const auto &m = wrapped ? all.back() : *it;
+                pos = m.first;
+                end = m.second;
+            }
+        }
+    } else if (!what.isEmpty()) {
         if (!backwards) {
             pos = searchIn(selEnd, len, what, &end);
             // An empty match where the last one ended would be found forever.
@@ -251,31 +360,83 @@ int EditControl::ReplaceAll(bool inSelection)
     int count = 0;
     SendScintilla(SCI_BEGINUNDOACTION);
     if (SearchRegExp) {
-        // Each match replaced on its own, so \1 ... in the replacement take the groups.
-        long end = 0;
-        while (from <= to) {
-            const long pos = searchIn(from, to, what, &end);
-            if (pos < 0) break;
-            const long before = docLength();
-            const long replaced = SendScintilla(SCI_REPLACETARGETRE, repl.size(), repl.constData());
-            to += docLength() - before;
-            ++count;
-            from = pos + replaced;
-            if (end == pos) { // empty match: step over one character
-                if (from >= docLength()) break;
-                from = SendScintilla(SCI_POSITIONAFTER, from);
+        // Matches are found one by one, but the new text is built here and put in with one
+        // change. The replacement's escapes are the control's own: \0 the match, \1 ... \9
+        // its groups, \n \r \t \a \b \f \v \\ those characters, any other "\" stays.
+        auto expand = [&](QByteArray &out, long matchStart, long matchEnd) {
+            for (qsizetype j = 0; j < repl.size(); ++j) {
+                const char c = repl[j];
+                if (c != '\\' || j + 1 >= repl.size()) {
+                    out += c;
+                    continue;
+                }
+                const char d = repl[++j];
+                if (d == '0') {
+                    out.append(range(matchStart, matchEnd));
+                    continue;
+                }
+                if (d >= '1' && d <= '9') {
+                    const long n = SendScintilla(SCI_GETTAG, d - '0', static_cast<const char *>(nullptr));
+                    if (n > 0) {
+                        QByteArray tag(n + 1, '\0');
+                        SendScintilla(SCI_GETTAG, d - '0', tag.data());
+                        out.append(tag.constData(), n);
+                    }
+                    continue;
+                }
+                switch (d) {
+                case 'a': out += '\a'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'v': out += '\v'; break;
+                case '\\': out += '\\'; break;
+                default: out += '\\'; --j; break;
+                }
             }
+        };
+        QByteArray out;
+        long cur = from, spanStart = -1, end = 0, pos = from;
+        while (pos <= to) {
+            const long p = searchIn(pos, to, what, &end);
+            if (p < 0) break;
+            if (spanStart < 0) spanStart = cur = p;
+            out.append(range(cur, p));
+            expand(out, p, end);
+            cur = end;
+            ++count;
+            pos = end;
+            if (end == p) { // empty match: step over one character
+                if (pos >= to) break;
+                pos = SendScintilla(SCI_POSITIONAFTER, pos);
+            }
+        }
+        if (count > 0) {
+            replaceRange(spanStart, cur, out);
+            to += out.size() - (cur - spanStart);
         }
     } else {
         // Collect the matches first, then build the new text in one piece: one change for the
         // control, however many matches there are.
+        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
+        auto fast = plainMatches(text, to - from, what, SearchCaseSensitive, SearchWholeWord);
         std::vector<std::pair<long, long>> matches;
-        long pos = from, end = 0;
-        while (pos <= to) {
-            const long p = searchIn(pos, to, what, &end);
-            if (p < 0 || end <= p) break;
-            matches.emplace_back(p, end);
-            pos = end;
+        if (fast) {
+            matches = std::move(*fast);
+            for (auto &m : matches) {
+                m.first += from;
+                m.second += from;
+            }
+        } else {
+            long pos = from, end = 0;
+            while (pos <= to) {
+                const long p = searchIn(pos, to, what, &end);
+                if (p < 0 || end <= p) break;
+                matches.emplace_back(p, end);
+                pos = end;
+            }
         }
         if (!matches.empty()) {
             const long spanStart = matches.front().first, spanEnd = matches.back().second;
@@ -295,6 +456,7 @@ int EditControl::ReplaceAll(bool inSelection)
     }
     SendScintilla(SCI_ENDUNDOACTION);
     if (inSelection) SendScintilla(SCI_SETSEL, selFrom, to);
+    flushChange();
     return count;
 }
 
@@ -303,6 +465,17 @@ void EditControl::bookmarkMatches()
     const QByteArray what = FindText.toUtf8();
     if (what.isEmpty()) return;
     const long len = docLength();
+    if (!SearchRegExp) {
+        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        int last = -1;
+        const auto matches = plainMatches(text, len, what, SearchCaseSensitive, SearchWholeWord);
+        for (const auto &m : *matches) {
+            const int line = int(SendScintilla(SCI_LINEFROMPOSITION, m.first));
+            if (line != last && !HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+            last = line;
+        }
+        return;
+    }
     long pos = 0, end = 0;
     while (pos <= len) {
         const long p = searchIn(pos, len, what, &end);

@@ -129,7 +129,8 @@ TEST(ColorSets, DialogPreviewsAndOkCopiesIntoTheWorkingColours)
         dlg.File1->setCurrentItem(items[0]);
         EXPECT_EQ(dlg.Label4->text(), "N");
         EXPECT_EQ(dlg.CodeSense1->Color(ColorSlot::Keyword), 255u);
-        EXPECT_EQ(dlg.CodeSense1->Color(ColorSlot::KeywordBG), 0xFFFFFFu); // backgrounds are not previewed
+        EXPECT_EQ(dlg.CodeSense1->Color(ColorSlot::KeywordBG), 7u);
+        EXPECT_EQ(dlg.CodeSense1->Color(ColorSlot::TagBG), 0xFFFFFFu); // tags are not previewed
         EXPECT_EQ(dlg.CodeSense1->Color(ColorSlot::LineNumberBG), 6u);
         dlg.reject();
         EXPECT_EQ(working.fg, before.fg);

@@ -61,13 +61,25 @@ TEST(EditControlFiles, DetectsEncodingAndLineEnds)
     ASSERT_TRUE(c.OpenFile(TestEnv::fixture("editor/roundtrip/cp1252-high.txt")));
     EXPECT_TRUE(c.GetLine(0).startsWith(QString::fromUtf8("€")));
     EXPECT_EQ(c.LineCount(), 3);
+    // A loaded document is unmodified, records undo steps and cannot undo the loading itself.
+    EXPECT_FALSE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+    c.Undo();
+    EXPECT_EQ(c.GetLine(1), "plain ascii");
+    c.SetSel({1, 0, 1, 5}, false);
+    c.SetSelText("PLAIN");
+    EXPECT_TRUE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+    c.Undo();
+    EXPECT_EQ(c.GetLine(1), "plain ascii");
+    EXPECT_FALSE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
 }
 
 // Large files stream in chunks: a multi-byte character across a chunk border stays UTF-8, and a
 // bad byte far into the file turns the whole file into Windows-1252; both save unchanged.
 TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
 {
-    QByteArray utf8((4 << 20) - 1, 'a');
+    QByteArray utf8;
+    while (utf8.size() < (4 << 20) - 200) utf8 += QByteArray(99, 'a') + "\n";
+    utf8 += QByteArray((4 << 20) - 1 - utf8.size(), 'a');
     utf8 += "\xE2\x82\xAC" + QByteArray(1000, 'b') + "\n";
     QByteArray cp = utf8;
     cp += "caf\xE9\n";
@@ -76,10 +88,36 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
         EditControl c;
         ASSERT_TRUE(c.OpenFile(in));
         EXPECT_EQ(int(c.Encoding()), int(bytes == utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1252));
-        EXPECT_EQ(c.GetLine(0).mid((4 << 20) - 2, 3), bytes == utf8 ? QString::fromUtf8("a€b") : QString::fromUtf8("aâ‚"));
+        EXPECT_EQ(c.Text().mid((4 << 20) - 2, 3), bytes == utf8 ? QString::fromUtf8("a€b") : QString::fromUtf8("aâ‚"));
+        EXPECT_FALSE(c.HasDisplayBreaks());
         ASSERT_TRUE(c.SaveToFile(tempPath("big-out.txt")));
         EXPECT_EQ(TestEnv::readFile(tempPath("big-out.txt")), bytes);
     }
+}
+
+// A line too long to lay out quickly is cut for display only: the document is read-only, its
+// text and its saved file are the file's own.
+TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
+{
+    QByteArray bytes = "short line\r\n";
+    for (int i = 0; i < 100000; ++i) bytes += "w\xC3\xB6rd ";
+    bytes += "\r\nlast";
+    const QString in = TestEnv::writeFile(tempPath("long-in.txt"), bytes);
+    EditControl c;
+    ASSERT_TRUE(c.OpenFile(in));
+    EXPECT_TRUE(c.HasDisplayBreaks());
+    EXPECT_GT(c.LineCount(), 100);
+    EXPECT_EQ(c.GetLine(0), "short line");
+    EXPECT_EQ(c.Text().toUtf8(), bytes);
+    c.SetText("changed");
+    EXPECT_EQ(c.Text().toUtf8(), bytes); // read-only
+    ASSERT_TRUE(c.SaveToFile(tempPath("long-out.txt")));
+    EXPECT_EQ(TestEnv::readFile(tempPath("long-out.txt")), bytes);
+    // Opening an ordinary file afterwards edits normally again.
+    ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("short.txt"), "abc")));
+    EXPECT_FALSE(c.HasDisplayBreaks());
+    c.SetText("xyz");
+    EXPECT_EQ(c.Text(), "xyz");
 }
 
 TEST(EditControlFiles, CharacterOutsideTheEncodingFallsBackToUtf8WithANotice)
@@ -113,6 +151,13 @@ TEST(EditControlFiles, FailuresLeaveAMessageAndTheOldFile)
     EditControl c;
     EXPECT_FALSE(c.OpenFile(tempPath("missing.txt")));
     EXPECT_FALSE(c.LastError().isEmpty());
+    QFile sparse(tempPath("huge.bin")); // no disk space needed
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(EditControl::kMaxFileSize + 1));
+    sparse.close();
+    c.SetText("kept");
+    EXPECT_FALSE(c.OpenFile(sparse.fileName()));
+    EXPECT_TRUE(c.LastError().contains("too large"));
+    EXPECT_EQ(c.Text(), "kept");
     c.SetText("new text");
     EXPECT_FALSE(c.SaveToFile(TestEnv::appDir() + "no-such-folder/x.txt"));
     EXPECT_FALSE(c.LastError().isEmpty());

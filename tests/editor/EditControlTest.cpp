@@ -191,6 +191,15 @@ TEST(EditControl, FindWrapsAndFailsWithAnEmptySelection)
     f.c.FindText = "alph";
     f.c.ExecuteCmd(176);
     EXPECT_EQ(f.c.SelLength(), 0);
+    // Letters outside ASCII match in either case.
+    Fixture g(QString::fromUtf8("a ÜBER b über"));
+    g.c.FindText = QString::fromUtf8("über");
+    g.c.ExecuteCmd(176);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 2, 0, 6}));
+    g.c.ExecuteCmd(176);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 9, 0, 13}));
+    g.c.ExecuteCmd(174);
+    EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 2, 0, 6}));
 }
 
 TEST(EditControl, RegularExpressionsAreEcmaScript)
@@ -210,6 +219,17 @@ TEST(EditControl, RegularExpressionsAreEcmaScript)
     f.c.ReplText = "\\2\\1";
     f.c.ExecuteCmd(171);
     EXPECT_EQ(f.c.GetLine(1), "12x 345y");
+    f.c.FindText = "\\d+";
+    f.c.ReplText = "[\\0]";
+    f.c.ExecuteCmd(171);
+    EXPECT_EQ(f.c.GetLine(1), "[12]x [345]y");
+    f.c.Undo();
+    f.c.FindText = " ";
+    f.c.ReplText = "\\t\\q";
+    f.c.SetSel({1, 0, 1, 8}, false);
+    f.c.ExecuteCmd(172);
+    EXPECT_EQ(f.c.GetLine(1), "12x\t\\q345y");
+    f.c.Undo();
     f.c.FindText = "^";
     f.c.ReplText = "> ";
     EXPECT_EQ(f.c.ReplaceAll(false), 3);
@@ -231,6 +251,25 @@ TEST(EditControl, ReplaceAllInTextOrSelectionAsOneUndoStep)
     EXPECT_EQ(f.c.Text(), "a.b.c\na::b::c\na.b.c\n");
     f.c.FindText = "";
     EXPECT_EQ(f.c.ReplaceAll(false), 0);
+
+    struct Case { QString text, find; bool matchCase, wholeWord; QString expected; };
+    const Case cases[] = {
+        {"Cat cat catalog CAT", "cat", false, false, "X X Xalog X"},
+        {"Cat cat catalog CAT", "cat", true, false, "Cat X Xalog CAT"},
+        {"Cat cat catalog CAT", "cat", false, true, "X X catalog X"},
+        {"aaaa", "aa", true, false, "XX"},
+        {QString::fromUtf8("Über über ÜBER"), QString::fromUtf8("über"), false, false, "X X X"},
+        {QString::fromUtf8("straße_x straße"), QString::fromUtf8("straße"), true, true, QString::fromUtf8("straße_x X")},
+    };
+    for (const Case &k : cases) {
+        Fixture g(k.text);
+        g.c.FindText = k.find;
+        g.c.ReplText = "X";
+        g.c.SearchCaseSensitive = k.matchCase;
+        g.c.SearchWholeWord = k.wholeWord;
+        g.c.ReplaceAll(false);
+        EXPECT_EQ(g.c.Text(), k.expected) << k.text.toStdString() << " / " << k.find.toStdString();
+    }
 }
 
 TEST(EditControl, BookmarksToggleWalkAndMarkMatches)
@@ -248,9 +287,14 @@ TEST(EditControl, BookmarksToggleWalkAndMarkMatches)
     EXPECT_FALSE(f.c.HasBookmark(3));
     f.c.ExecuteCmd(207);
     EXPECT_FALSE(f.c.HasBookmark(1));
-    f.c.FindText = "x";
+    f.c.FindText = "X";
     f.c.ExecuteCmd(177);
     for (int line = 0; line < 5; ++line) EXPECT_EQ(f.c.HasBookmark(line), line == 1 || line == 3) << line;
+    f.c.ExecuteCmd(207);
+    f.c.SearchRegExp = true;
+    f.c.FindText = "l[24]";
+    f.c.ExecuteCmd(177);
+    for (int line = 0; line < 5; ++line) EXPECT_EQ(f.c.HasBookmark(line), line == 2 || line == 4) << line;
 }
 
 TEST(EditControl, RepeatHiddenCharactersClipboard)
