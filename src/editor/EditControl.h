@@ -215,6 +215,9 @@ private:
     void replaceRange(long from, long to, const QByteArray &utf8);
     int searchFlags() const;
     long searchIn(long from, long to, const QByteArray &what, long *matchEnd);
+    // Regex matches in [from, to) as document positions, left to right; their groups when asked.
+    std::vector<std::pair<long, long>> regexMatches(long from, long to, const QByteArray &what,
+                                                    std::vector<QStringList> *groups);
     void wordAtCaretCase(bool upper);
     void indentLines(int delta);
     void convertTabs(bool toSpaces);

@@ -1,11 +1,27 @@
 // The numbered commands of the editing control, find and replace, bookmarks.
 #include "EditControl.h"
 
+#include "RegexSearch.h"
+
 #include <algorithm>
 #include <functional>
 
 namespace {
 constexpr int kBookmarkMarker = 1;
+
+// UTF-8 length of UTF-16 text, to map regex matches back to document positions.
+long utf8Length(QStringView t)
+{
+    long n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < 0x80) n += 1;
+        else if (u < 0x800) n += 2;
+        else if (QChar::isHighSurrogate(u) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode())) { n += 4; ++i; }
+        else n += 3;
+    }
+    return n;
+}
 
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 inline bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
@@ -278,12 +294,50 @@ int EditControl::searchFlags() const
     int flags = 0;
     if (SearchCaseSensitive) flags |= SCFIND_MATCHCASE;
     if (SearchWholeWord) flags |= SCFIND_WHOLEWORD;
-    if (SearchRegExp) flags |= SCFIND_REGEXP | SCFIND_CXX11REGEX;
     return flags;
+}
+
+std::vector<std::pair<long, long>> EditControl::regexMatches(long from, long to, const QByteArray &what,
+                                                             std::vector<QStringList> *groups)
+{
+    // Scintilla's std::regex recurses per character and overflows the stack on long lines, and
+    // backtracks without end on some patterns: PCRE2 with a time limit, line by line, instead.
+    std::vector<std::pair<long, long>> out;
+    RegexSearch rx(QString::fromUtf8(what), SearchCaseSensitive, SearchWholeWord);
+    if (!rx.isValid() || to <= from)
+        return out;
+    // Whole lines, so "^" and "$" mean the line's start and end even when the range does not.
+    const long lo = lineStart(int(SendScintilla(SCI_LINEFROMPOSITION, from)));
+    const long hi = lineEndPos(int(SendScintilla(SCI_LINEFROMPOSITION, to)));
+    const QString text = QString::fromUtf8(range(lo, std::max(hi, to)));
+    const qsizetype charFrom = QString::fromUtf8(range(lo, from)).size();
+    const qsizetype charTo = text.size() - QString::fromUtf8(range(to, std::max(hi, to))).size();
+    long bytePos = lo;
+    qsizetype charPos = 0;
+    for (const RegexSearch::Match &m : rx.all(text, charFrom, charTo)) {
+        bytePos += utf8Length(QStringView(text).sliced(charPos, m.start - charPos));
+        const long start = bytePos;
+        const long end = start + utf8Length(QStringView(text).sliced(m.start, m.length));
+        out.emplace_back(start, end);
+        if (groups)
+            groups->push_back(m.groups);
+        bytePos = end;
+        charPos = m.end();
+    }
+    return out;
 }
 
 long EditControl::searchIn(long from, long to, const QByteArray &what, long *matchEnd)
 {
+    if (SearchRegExp) {
+        const bool backwards = to < from;
+        const auto matches = regexMatches(std::min(from, to), std::max(from, to), what, nullptr);
+        if (matches.empty())
+            return -1;
+        const auto &m = backwards ? matches.back() : matches.front();
+        if (matchEnd) *matchEnd = m.second;
+        return m.first;
+    }
     SendScintilla(SCI_SETTARGETSTART, from);
     SendScintilla(SCI_SETTARGETEND, to);
     SendScintilla(SCI_SETSEARCHFLAGS, searchFlags());
@@ -360,62 +414,26 @@ int EditControl::ReplaceAll(bool inSelection)
     int count = 0;
     SendScintilla(SCI_BEGINUNDOACTION);
     if (SearchRegExp) {
-        // Matches are found one by one, but the new text is built here and put in with one
-        // change. The replacement's escapes are the control's own: \0 the match, \1 ... \9
-        // its groups, \n \r \t \a \b \f \v \\ those characters, any other "\" stays.
-        auto expand = [&](QByteArray &out, long matchStart, long matchEnd) {
-            for (qsizetype j = 0; j < repl.size(); ++j) {
-                const char c = repl[j];
-                if (c != '\\' || j + 1 >= repl.size()) {
-                    out += c;
-                    continue;
-                }
-                const char d = repl[++j];
-                if (d == '0') {
-                    out.append(range(matchStart, matchEnd));
-                    continue;
-                }
-                if (d >= '1' && d <= '9') {
-                    const long n = SendScintilla(SCI_GETTAG, d - '0', static_cast<const char *>(nullptr));
-                    if (n > 0) {
-                        QByteArray tag(n + 1, '\0');
-                        SendScintilla(SCI_GETTAG, d - '0', tag.data());
-                        out.append(tag.constData(), n);
-                    }
-                    continue;
-                }
-                switch (d) {
-                case 'a': out += '\a'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'v': out += '\v'; break;
-                case '\\': out += '\\'; break;
-                default: out += '\\'; --j; break;
-                }
+        // One pass over the range; the new text is built here and put in with one change. The
+        // replacement's escapes: \0 the match, \1 ... \9 its groups, \n \r \t, \\ a backslash.
+        std::vector<QStringList> groups;
+        const auto matches = regexMatches(from, to, what, &groups);
+        if (!matches.empty()) {
+            const QString replacement = QString::fromUtf8(repl);
+            const long spanStart = matches.front().first, spanEnd = matches.back().second;
+            QByteArray out;
+            long cur = spanStart;
+            for (size_t i = 0; i < matches.size(); ++i) {
+                out.append(range(cur, matches[i].first));
+                RegexSearch::Match m;
+                m.start = 0;
+                m.groups = groups[i];
+                out.append(RegexSearch::Substitute(replacement, m).toUtf8());
+                cur = matches[i].second;
             }
-        };
-        QByteArray out;
-        long cur = from, spanStart = -1, end = 0, pos = from;
-        while (pos <= to) {
-            const long p = searchIn(pos, to, what, &end);
-            if (p < 0) break;
-            if (spanStart < 0) spanStart = cur = p;
-            out.append(range(cur, p));
-            expand(out, p, end);
-            cur = end;
-            ++count;
-            pos = end;
-            if (end == p) { // empty match: step over one character
-                if (pos >= to) break;
-                pos = SendScintilla(SCI_POSITIONAFTER, pos);
-            }
-        }
-        if (count > 0) {
-            replaceRange(spanStart, cur, out);
-            to += out.size() - (cur - spanStart);
+            replaceRange(spanStart, spanEnd, out);
+            to += out.size() - (spanEnd - spanStart);
+            count = int(matches.size());
         }
     } else {
         // Collect the matches first, then build the new text in one piece: one change for the
@@ -476,14 +494,9 @@ void EditControl::bookmarkMatches()
         }
         return;
     }
-    long pos = 0, end = 0;
-    while (pos <= len) {
-        const long p = searchIn(pos, len, what, &end);
-        if (p < 0) break;
-        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, p));
+    for (const auto &m : regexMatches(0, len, what, nullptr)) {
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, m.first));
         if (!HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
-        if (line + 1 >= LineCount()) break;
-        pos = lineStart(line + 1);
     }
 }
 

@@ -202,7 +202,7 @@ TEST(EditControl, FindWrapsAndFailsWithAnEmptySelection)
     EXPECT_EQ(g.c.GetSel(true), (SelRange{0, 2, 0, 6}));
 }
 
-TEST(EditControl, RegularExpressionsAreEcmaScript)
+TEST(EditControl, RegularExpressionsFindAndReplaceWithGroups)
 {
     Fixture f(QString::fromUtf8("Die Größe, die Grüße\nx12 y345\n"));
     f.c.SearchRegExp = true;
@@ -228,12 +228,30 @@ TEST(EditControl, RegularExpressionsAreEcmaScript)
     f.c.ReplText = "\\t\\q";
     f.c.SetSel({1, 0, 1, 8}, false);
     f.c.ExecuteCmd(172);
-    EXPECT_EQ(f.c.GetLine(1), "12x\t\\q345y");
+    EXPECT_EQ(f.c.GetLine(1), "12x\tq345y"); // an unknown escape stands for its character
     f.c.Undo();
     f.c.FindText = "^";
     f.c.ReplText = "> ";
     EXPECT_EQ(f.c.ReplaceAll(false), 3);
     EXPECT_EQ(f.c.GetLine(1), "> 12x 345y");
+}
+
+TEST(EditControl, RegexSearchSurvivesLongLinesAndRunawayPatterns)
+{
+    // A 300,000-character line: a recursive regex engine overflows its stack here.
+    Fixture f(QString(300000, QLatin1Char('a')) + "c\nend\n");
+    f.c.SearchRegExp = true;
+    f.c.FindText = "a*c";
+    f.c.SetSel({0, 0, 0, 0}, false);
+    f.c.ExecuteCmd(176);
+    EXPECT_EQ(f.c.SelLength(), 300001);
+    f.c.FindText = "^(a+)+$";
+    f.c.SetSel({0, 0, 0, 0}, false);
+    f.c.ExecuteCmd(176); // gives up within its time limit instead of running for minutes
+    f.c.FindText = "e(n)d";
+    f.c.ReplText = "[\\1]";
+    EXPECT_EQ(f.c.ReplaceAll(false), 1);
+    EXPECT_EQ(f.c.GetLine(1), "[n]");
 }
 
 TEST(EditControl, ReplaceAllInTextOrSelectionAsOneUndoStep)
