@@ -568,7 +568,8 @@ Value fDateDiff(Interp &, Value *a, int n)
     else if (k == QLatin1String("n")) r = std::floor(abs(d2) / 60) - std::floor(abs(d1) / 60);
     else if (k == QLatin1String("s")) r = abs(d2) - abs(d1);
     else throwError(E_InvalidCall);
-    return Value::whole(int64_t(r));
+    if (std::fabs(r) > 2147483647.0) return Value::dbl(r);
+    return Value::lng(int32_t(r));
 }
 Value fDatePart(Interp &, Value *a, int n)
 {
@@ -699,8 +700,8 @@ Value fEscape(Interp &, Value *a, int)
         ushort u = c.unicode();
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || QStringLiteral("@*_+-./").contains(c))
             out += c;
-        else if (u < 256) out += QStringLiteral("%%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
-        else out += QStringLiteral("%u%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
+        else if (u < 256) out += QLatin1Char('%') + QStringLiteral("%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else out += QStringLiteral("%u") + QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
     }
     return S(out);
 }
