@@ -22,7 +22,9 @@ enum class Op : uint8_t {
     Jmp, JmpF, JmpT,
     ForInit, ForStep, ForEachInit, ForEachStep,
     Ret, OnErrResume, OnErrGoto0, New, ReDim, ReDimPreserve, Erase, DimArray, StConstGlb,
-    Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp
+    Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp,
+    // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
+    LdLocM, StLocM, SetLocM, RefLocM
 };
 
 struct Ins {
@@ -83,6 +85,8 @@ struct Global {
     Kind kind = Undef;
     Value v;
     vbs::Proc *proc = nullptr;
+    // which object with global members has this name, cached per generation of that list
+    int memberGen = -1, memberObj = -1, memberId = -1;
 };
 
 } // namespace vbs

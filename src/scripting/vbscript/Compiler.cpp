@@ -817,7 +817,7 @@ void Compiler::onErrorStatement()
 bool Compiler::tryConcatAssign(const Seg &s)
 {
     // x = x & a & b  appends to x in place
-    if (s.kind != SLocal && s.kind != SGlobal) return false;
+    if ((s.kind != SLocal && s.kind != SGlobal) || s.global >= 0) return false;
     const Token &n = tok();
     if (n.type != Tok::Ident || peekTok().type != Tok::Amp) return false;
     Seg again = resolve(n.lower, false, false);
@@ -949,6 +949,7 @@ void Compiler::argument(bool allowRef)
     Ins &i = P->code.back();
     switch (i.op) {
     case Op::LdLoc: i.op = Op::RefLoc; break;
+    case Op::LdLocM: i.op = Op::RefLocM; break;
     case Op::LdGlb: i.op = Op::RefGlb; break;
     case Op::LdFld: i.op = Op::RefFld; break;
     case Op::IdxLoc: i.op = Op::RefIdxLoc; break;
@@ -964,7 +965,7 @@ Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool ha
 {
     if (!funcName.isEmpty() && lname == funcName && !hasArgs) return {SLocal, 0};
     int l = localSlot(lname, false);
-    if (l >= 0) return {SLocal, l};
+    if (l >= 0) return {SLocal, l, implicitLocals.value(l, -1)};
     if (C) {
         int id = C->ids.value(lname, 0);
         if (id > 0 && id <= int(C->fields.size())) return {SField, id - 1};
@@ -982,14 +983,23 @@ Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool ha
         auto c = builtinConstants().find(lname);
         if (c != builtinConstants().end()) return {SConst, constant(*c)};
     }
-    if (assignTarget && inProc && !optExplicit && !hasArgs) return {SLocal, localSlot(lname, true)};
+    if (assignTarget && inProc && !optExplicit && !hasArgs) {
+        // an implicit local, unless an object added with global members turns out to have the name
+        int slot = localSlot(lname, true);
+        int g = in.globalSlot(lname);
+        implicitLocals.insert(slot, g);
+        return {SLocal, slot, g};
+    }
     return {SGlobal, in.globalSlot(lname)};
 }
 
 void Compiler::emitGet(const Seg &s, int argc)
 {
     switch (s.kind) {
-    case SLocal: if (argc < 0) put(Op::LdLoc, s.idx); else put(Op::IdxLoc, s.idx, argc); break;
+    case SLocal:
+        if (argc < 0) put(s.global >= 0 ? Op::LdLocM : Op::LdLoc, s.idx, s.global);
+        else put(Op::IdxLoc, s.idx, argc);
+        break;
     case SGlobal: if (argc < 0) put(Op::LdGlb, s.idx); else put(Op::IdxGlb, s.idx, argc); break;
     case SField: if (argc < 0) put(Op::LdFld, s.idx); else put(Op::IdxFld, s.idx, argc); break;
     case SBuiltin: put(Op::CallBuiltin, s.idx, std::max(argc, 0)); break;
@@ -1015,7 +1025,8 @@ void Compiler::emitStore(const Seg &s, int argc, bool set)
 {
     switch (s.kind) {
     case SLocal:
-        if (argc < 0) put(set ? Op::SetLoc : Op::StLoc, s.idx);
+        if (argc < 0 && s.global >= 0) put(set ? Op::SetLocM : Op::StLocM, s.idx, s.global);
+        else if (argc < 0) put(set ? Op::SetLoc : Op::StLoc, s.idx);
         else put(set ? Op::SetIdxLoc : Op::StIdxLoc, s.idx, argc);
         break;
     case SGlobal:

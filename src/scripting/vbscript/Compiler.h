@@ -22,6 +22,7 @@ private:
     struct Seg {
         SegKind kind;
         int idx = 0;
+        int global = -1; // an undeclared local: the global slot naming a possible host member
     };
     struct Loop {
         int kind; // K_Do or K_For
@@ -123,6 +124,7 @@ private:
     QHash<QString, ClassDef *> pendingClasses;
     QSet<QString> unitProcNames;
     QSet<QString> dimmedHere; // script-level Dim names of this unit
+    QHash<int, int> implicitLocals; // local slot to global slot
 };
 
 } // namespace vbs

@@ -157,7 +157,26 @@ void Interp::addObject(const QString &name, Object *obj, bool membersGlobal)
     Global &g = globals[size_t(globalSlot(name.toLower()))];
     g.kind = Global::Const;
     g.v = Value::object(obj);
-    if (membersGlobal) globalMembers.push_back(g.v);
+    if (membersGlobal) {
+        globalMembers.push_back(g.v);
+        ++memberGen;
+    }
+}
+
+Object *Interp::memberOf(Global &g, int &id)
+{
+    if (g.memberGen != memberGen) {
+        g.memberGen = memberGen;
+        g.memberObj = -1;
+        for (size_t i = 0; i < globalMembers.size(); ++i) {
+            Object *o = globalMembers[i].o;
+            int d = o ? o->dispId(g.name) : -1;
+            if (d >= 0) { g.memberObj = int(i); g.memberId = d; break; }
+        }
+    }
+    if (g.memberObj < 0) return nullptr;
+    id = g.memberId;
+    return globalMembers[size_t(g.memberObj)].o;
 }
 
 Value Interp::runProc(const QString &name, Value *args, int argc)
@@ -520,7 +539,7 @@ Value Interp::exec(Frame &f, int pc)
         try {
             for (;;) {
                 // threaded dispatch: one indirect jump per handler predicts far better than a switch
-                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp};
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM};
 // A plain goto runs the destructors of the handler's locals; the computed one would not.
 #define DISPATCH() goto dispatch
 #define NEXT() goto dispatch
@@ -997,6 +1016,44 @@ Value Interp::exec(Frame &f, int pc)
                     }
                     (void)pending;
                     PUSH(std::move(r));
+                    NEXT();
+                }
+                L_LdLocM: case_ldlocm: {
+                    int id;
+                    if (Object *o = memberOf(globals[size_t(I.b)], id)) {
+                        Value keep = Value::object(o);
+                        Value r = o->invoke(*this, id, Object::Get, nullptr, 0);
+                        if (aborted) abortRun();
+                        PUSH(std::move(r));
+                        NEXT();
+                    }
+                    const Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                    else PUSH(v);
+                    NEXT();
+                }
+                L_RefLocM: {
+                    int id;
+                    if (memberOf(globals[size_t(I.b)], id)) goto case_ldlocm;
+                    Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v);
+                    else PUSH(Value::ref(&v));
+                    NEXT();
+                }
+                L_StLocM: L_SetLocM: {
+                    Value v = POP();
+                    bool set = I.op == Op::SetLocM;
+                    int id;
+                    if (Object *o = memberOf(globals[size_t(I.b)], id)) {
+                        Value keep = Value::object(o);
+                        o->invoke(*this, id, set ? Object::Set : Object::Let, &v, 1);
+                        if (aborted) abortRun();
+                        NEXT();
+                    }
+                    if (set) setValue(v); else letValue(v);
+                    Value &d = L[I.a];
+                    if (d.tag >= Tag::RefElem) d.derefMut() = std::move(v);
+                    else d = std::move(v);
                     NEXT();
                 }
                 L_CaseEq: {

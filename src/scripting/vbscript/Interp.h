@@ -85,6 +85,8 @@ public:
     Hooks ownHooks;
     Hooks *hooks = &ownHooks;
     std::vector<Value> globalMembers; // objects whose members are usable without their name
+    int memberGen = 0;
+    Object *memberOf(Global &g, int &id);
     uint32_t rndSeed = 0x50000;
     double lastRnd = 0;
     int maxDepth = 1800;
