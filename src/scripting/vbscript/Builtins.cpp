@@ -21,6 +21,8 @@ inline bool anyNull(Value *args, int argc)
     return false;
 }
 Value S(QString s) { return Value::str(std::move(s)); }
+// Larger strings fail with "Out of string space" instead of exhausting memory.
+const int32_t kMaxString = 1 << 28;
 int compareMode(Value *args, int argc, int i) { return has(args, argc, i) ? toLong(A(args, i)) : 0; }
 Qt::CaseSensitivity cs(int mode) { return mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
@@ -210,6 +212,7 @@ Value fSpace(Interp &, Value *a, int)
 {
     int32_t n = toLong(A(a, 0));
     if (n < 0) throwError(E_InvalidCall);
+    if (n > kMaxString) throwError(14);
     return S(QString(n, QLatin1Char(' ')));
 }
 QChar charFromCode(int32_t c);
@@ -218,6 +221,7 @@ Value fString(Interp &, Value *a, int)
     if (A(a, 1).isNull()) return Value::null();
     int32_t n = toLong(A(a, 0));
     if (n < 0) throwError(E_InvalidCall);
+    if (n > kMaxString) throwError(14);
     QChar ch;
     if (A(a, 1).isStr()) {
         if (A(a, 1).strRef().isEmpty()) throwError(E_InvalidCall);

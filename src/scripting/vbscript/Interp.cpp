@@ -852,6 +852,7 @@ Value Interp::exec(Frame &f, int pc)
                     Value *d = I.op == Op::ConcatLoc ? &L[I.a].derefMut() : varPtr(f, packVar(VGlb, I.a));
                     const Value &rv = v.deref();
                     if (d->tag == Tag::Str && d->s->rc == 1 && rv.tag != Tag::Null && rv.tag != Tag::Obj) {
+                        if (rv.tag == Tag::Str && d->s->s.size() + rv.s->s.size() > (1 << 28)) throwError(14);
                         if (rv.tag == Tag::Str) d->s->s += rv.s->s;
                         else d->s->s += toStr(rv);
                     } else {

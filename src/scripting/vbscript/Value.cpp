@@ -576,6 +576,7 @@ Value opConcat(const Value &x, const Value &y)
     if (a.tag == Tag::Null && b.tag == Tag::Null) return Value::null();
     QString r = a.tag == Tag::Null ? QString() : toStr(a);
     if (b.tag != Tag::Null) r += toStr(b);
+    if (r.size() > (1 << 28)) throwError(14);
     return Value::str(std::move(r));
 }
 
