@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# compare.sh SVSCRIPT LUA: runs every NAME.vbs / NAME.lua pair here, best of three user+system
+# compare.sh SVSCRIPT LUA: runs every NAME.vbs / NAME.lua pair here, best of five user+system
 # CPU times each, and prints the ratio ours/Lua (the target is at most 3).
 set -euo pipefail
 cd "$(dirname "$0")"
 svscript=${1:?svscript path}
 lua=${2:-lua5.4}
-best() { # best of three CPU times of a command, in seconds
+best() { # best of five CPU times of a command, in seconds
     local b=""
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         local t
         t=$( { /usr/bin/time -f "%U %S" "$@" > /dev/null; } 2>&1 | tail -1 | awk '{print $1 + $2}')
         if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b=$t; fi

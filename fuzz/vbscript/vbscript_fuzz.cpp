@@ -32,7 +32,8 @@ void watchdog()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static std::thread dog(watchdog);
+    static const bool watching = (std::thread(watchdog).detach(), true);
+    (void)watching;
     if (size == 0 || size > 20000) return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     vbs::Engine engine;

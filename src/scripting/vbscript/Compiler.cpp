@@ -36,6 +36,15 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
         c = 1;
         P->code.pop_back();
     }
+    if (op == Op::JmpF && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
+        // "If a < b Then": compare and branch in one instruction
+        Ins &last = P->code.back();
+        if (last.op >= Op::Eq && last.op <= Op::Ge && last.d == 0) {
+            last.d = -1;
+            last.a = a;
+            return here() - 1;
+        }
+    }
     if (op == Op::StLoc && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
         Ins &last = P->code.back();
         if ((last.op == Op::Add || last.op == Op::Sub || last.op == Op::Mul) && last.d == 0) {

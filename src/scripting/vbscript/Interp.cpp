@@ -254,14 +254,18 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
     sp += p->nlocals;
     for (int i = 0; i < argc; ++i) {
         Value &a = args[i];
-        if (p->byval[size_t(i)]) {
+        Value &d = L[1 + i]; // Empty: slots above sp always are
+        if (a.tag < Tag::Str) {
+            d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
+        } else if (p->byval[size_t(i)]) {
             Value v = a.deref();
             if (v.tag == Tag::Arr) letValue(v);
-            L[1 + i] = std::move(v);
+            d = std::move(v);
         } else if (a.tag >= Tag::RefElem) {
-            L[1 + i] = a;
+            d = a;
         } else {
-            L[1 + i] = std::move(a);
+            d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
+            a.tag = Tag::Empty;
         }
     }
     Frame f;
@@ -270,18 +274,18 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
     f.me = me;
     f.parent = cur;
     ++depth;
-    Value r;
-    try {
-        r = exec(f);
-    } catch (...) {
-        --depth;
-        for (Value *x = L; x < sp; ++x) x->release();
-        sp = L;
-        throw;
-    }
-    --depth;
-    for (Value *x = L; x < sp; ++x) x->release();
-    sp = L;
+    // the frame's slots are emptied on every way out, exceptions included
+    struct Cleanup {
+        Interp *in;
+        Value *L;
+        ~Cleanup()
+        {
+            --in->depth;
+            for (Value *x = L; x < in->sp; ++x) x->drop();
+            in->sp = L;
+        }
+    } cleanup{this, L};
+    Value r = exec(f);
     if (r.tag >= Tag::RefElem) { Value d = r.deref(); r = std::move(d); }
     return r;
 }
@@ -769,8 +773,16 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.d) {
                         // fused "x = <this result>" into a local
                         Value &d = L[I.d - 1];
-                        if (d.tag >= Tag::RefElem) d.derefMut() = POP();
-                        else d = POP();
+                        Value &top = sp[-1];
+                        --sp;
+                        if (d.tag >= Tag::RefElem) d.derefMut() = std::move(top);
+                        else {
+                            if (d.tag >= Tag::Str) d.release();
+                            d.tag = top.tag;
+                            d.aux = top.aux;
+                            d.raw = top.raw;
+                            top.tag = Tag::Empty;
+                        }
                     }
                     NEXT();
                 }
@@ -809,6 +821,26 @@ Value Interp::exec(Frame &f, int pc)
                         c = compareValues(a, b);
                     }
                     if (!I.c) (--sp)->drop();
+                    if (I.d == -1) {
+                        // fused with the conditional jump that followed: jump when not true
+                        bool t = false;
+                        if (c != 2) {
+                            switch (I.op) {
+                            case Op::Eq: t = c == 0; break;
+                            case Op::Ne: t = c != 0; break;
+                            case Op::Lt: t = c < 0; break;
+                            case Op::Le: t = c <= 0; break;
+                            case Op::Gt: t = c > 0; break;
+                            default: t = c >= 0; break;
+                            }
+                        }
+                        (--sp)->drop();
+                        if (!t) {
+                            if (code + I.a < next) checkStop();
+                            next = code + I.a;
+                        }
+                        NEXT();
+                    }
                     if (c == 2) { sp[-1] = Value::null(); NEXT(); }
                     bool r;
                     switch (I.op) {
@@ -913,9 +945,9 @@ Value Interp::exec(Frame &f, int pc)
                         int64_t n = int64_t(var->tag == Tag::Int ? var->i : var->l) + (step.tag == Tag::Int ? step.i : step.l);
                         int64_t e = end.tag == Tag::Int ? end.i : end.l;
                         bool small = var->tag == Tag::Int && step.tag == Tag::Int;
-                        if (small && n >= -32768 && n <= 32767) *var = Value::integer(int16_t(n));
-                        else if (n >= INT32_MIN && n <= INT32_MAX) *var = Value::lng(int32_t(n));
-                        else *var = Value::dbl(double(n));
+                        if (small && n >= -32768 && n <= 32767) var->raw = int16_t(n);
+                        else if (n >= INT32_MIN && n <= INT32_MAX) { var->tag = Tag::Long; var->raw = int32_t(n); }
+                        else { var->tag = Tag::Double; var->d = double(n); }
                         more = (step.tag == Tag::Int ? step.i : step.l) >= 0 ? n <= e : n >= e;
                     } else {
                         if (var->tag == Tag::Obj || var->tag == Tag::Str || var->tag == Tag::Null) throwError(E_TypeMismatch);
