@@ -63,7 +63,7 @@ CheckErrors Array( _
   "Set x = CreateObject(""Scripting.Dictionary"") : x.Add 1, 1 : x.Add 1, 2", 457, _
   "For Each x In 5 : Next", 451, "x = Len(Null) + Chr(Null)", 94, "x = Mid(""a"", 0)", 5, _
   "Err.Raise 6", 6, "x = UBound(5)", 13, "Dim a() : x = UBound(a)", 9, "ReDim a(-2)", 9, _
-  "Const k = 1 : k = 2", 501, "x = Array(1)(5)", 9)
+  "Const k = 1 : k = 2", 501, "x = Array(1)(5)", 9, "x = .Foo", 505, ".Foo = 1", 505)
 
 ' Option Explicit in its own unit, with the name in the message
 Dim msg

@@ -24,7 +24,8 @@ enum class Op : uint8_t {
     Ret, OnErrResume, OnErrGoto0, New, ReDim, ReDimPreserve, Erase, DimArray, StConstGlb,
     Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp,
     // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
-    LdLocM, StLocM, SetLocM, RefLocM
+    LdLocM, StLocM, SetLocM, RefLocM,
+    Fail // raises run-time error a
 };
 
 struct Ins {

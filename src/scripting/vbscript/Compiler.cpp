@@ -849,8 +849,9 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
 {
     Seg s;
     if (accept(Tok::Dot)) {
-        if (withSlots.empty()) fail(1024);
-        put(Op::LdLoc, withSlots.back());
+        // ".x" outside With fails when it runs, as an unqualified reference
+        if (withSlots.empty()) put(Op::Fail, 505);
+        else put(Op::LdLoc, withSlots.back());
         s = {SMember, nameIndex(identifier())};
     } else if (acceptKw(K_Me)) {
         if (!C) throwCompileError(1037, t[pos - 1].line, t[pos - 1].col);
@@ -1198,9 +1199,9 @@ void Compiler::primary()
         lastSimple = -1;
         break;
     case Tok::Dot: {
-        if (withSlots.empty()) fail(1023);
         ++pos;
-        put(Op::LdLoc, withSlots.back());
+        if (withSlots.empty()) put(Op::Fail, 505);
+        else put(Op::LdLoc, withSlots.back());
         int argc = -1;
         int ni = nameIndex(identifier());
         if (at(Tok::LParen)) argc = argList(true, true);

@@ -543,7 +543,7 @@ Value Interp::exec(Frame &f, int pc)
         try {
             for (;;) {
                 // threaded dispatch: one indirect jump per handler predicts far better than a switch
-                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM};
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail};
 // A plain goto runs the destructors of the handler's locals; the computed one would not.
 #define DISPATCH() goto dispatch
 #define NEXT() goto dispatch
@@ -1089,6 +1089,7 @@ Value Interp::exec(Frame &f, int pc)
                     else d = std::move(v);
                     NEXT();
                 }
+                L_Fail: throwError(I.a);
                 L_CaseEq: {
                     Value b = POP();
                     int c = compareValues(sp[-1], b);
