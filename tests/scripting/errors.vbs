@@ -55,6 +55,14 @@ End If
 On Error GoTo 0
 Check "error in a condition", log, "then"
 
+' loops whose first line fails are left, not run for ever
+Dim cnt : cnt = 0
+On Error Resume Next
+For Each x In 5 : cnt = cnt + 1 : Next
+For x = 1 To "many" : cnt = cnt + 1 : Next
+On Error GoTo 0
+Check "failed loop heads", cnt, 2
+
 ' run-time error numbers
 CheckErrors Array( _
   "Dim a(2) : a(3) = 1", 9, "Dim a(2) : ReDim a(4)", 10, "Set x = Nothing : y = x.Foo", 91, "x = 5 : x.Foo", 424, _

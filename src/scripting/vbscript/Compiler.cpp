@@ -690,6 +690,7 @@ void Compiler::forStatement()
         statements({K_Next});
         expectKw(K_Next, 1020);
         if (at(Tok::Ident) && !isReserved(tok().kw)) ++pos;
+        nextCloses();
         put(Op::Jmp, top);
         int end = here();
         P->code[size_t(top)].d = end;
@@ -716,13 +717,25 @@ void Compiler::forStatement()
     stmt(tok().line, tok().col);
     ++pos;
     if (at(Tok::Ident) && !isReserved(tok().kw)) ++pos;
+    nextCloses();
     put(Op::ForStep, varOf(s), base, body);
     int end = here();
     P->code[size_t(init)].d = end;
     for (int j : loops.back().exits) patch(j, end);
     loops.pop_back();
-    // "Next j, i" closes two loops at once: not supported, reported as a syntax error
-    if (at(Tok::Comma)) fail(1025);
+}
+
+void Compiler::nextCloses()
+{
+    // "Next j, i" closes the enclosing loop too: read it as "Next j : Next i"
+    if (!at(Tok::Comma)) return;
+    Token next = t[pos];
+    next.type = Tok::Ident;
+    next.kw = K_Next;
+    next.text = QStringLiteral("Next");
+    next.lower = QStringLiteral("next");
+    t[pos].type = Tok::Colon;
+    t.insert(t.begin() + std::ptrdiff_t(pos) + 1, next);
 }
 
 void Compiler::doStatement()

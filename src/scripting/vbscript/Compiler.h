@@ -70,6 +70,7 @@ private:
     void ifStatement();
     void selectStatement();
     void forStatement();
+    void nextCloses();
     void doStatement();
     void whileStatement();
     void withStatement();

@@ -934,6 +934,7 @@ Value Interp::exec(Frame &f, int pc)
                 L_ForStep: {
                     Value *var = I.a >> 28 == VLoc ? &L[varIndex(I.a)].derefMut() : varPtr(f, I.a);
                     const Value &end = L[I.b], &step = L[I.b + 1];
+                    if (step.tag == Tag::Empty) NEXT(); // its For line failed: leave the loop
                     bool more;
                     if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
                         int32_t n = int32_t(var->i) + step.i;
@@ -977,6 +978,8 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_ForEachStep: {
+                    // a loop whose start failed under On Error Resume Next ends at once
+                    if (L[I.b].tag != Tag::Arr) { next = code + I.d; NEXT(); }
                     ArrayData *a = L[I.b].a;
                     int32_t &i = L[I.b + 1].l;
                     if (size_t(i) >= a->v.size()) { next = code + I.d; NEXT(); }
