@@ -17,8 +17,15 @@ CheckEval Array( _
   """a"" & 1 & True", "a1True", "UCase(Null)", Null, "Len("""")", CLng(0), _
   "Escape(""a b&c"")", "a%20b%26c", "Unescape(""a%20b%u20AC"")", "a b€")
 
+' the Mid statement overwrites in place and keeps the length
+Dim m : m = "abcdef"
+Mid(m, 2, 2) = "XYZ"
+Check "Mid statement with length", m, "aXYdef"
+Mid(m, 5) = "123456"
+Check "Mid statement to the end", m, "aXYd12"
+
 CheckErrors Array( _
-  "x = Left(""a"", -1)", 5, "x = Mid(""a"", 0, 1)", 5, "x = Mid(""a"", 1, -1)", 5, "x = Space(-1)", 5, _
+  "y = ""ab"" : Mid(y, 3) = ""c""", 5, "x = Left(""a"", -1)", 5, "x = Mid(""a"", 0, 1)", 5, "x = Mid(""a"", 1, -1)", 5, "x = Space(-1)", 5, _
   "x = Asc("""")", 5, "x = Chr(256)", 5, "x = InStr(0, ""a"", ""a"")", 5, "x = String(-1, ""a"")", 5, _
   "x = Replace(""a"", ""a"", ""b"", 0)", 5, "x = Len()", 450, "x = Left(""a"")", 450)
 

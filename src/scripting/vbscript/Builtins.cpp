@@ -77,6 +77,22 @@ Value fMid(Interp &, Value *a, int n)
     }
     return S(s.mid(start - 1));
 }
+// The Mid statement, Mid(s, start[, length]) = text: overwrites in place, never changes the length.
+Value fMidStatement(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull() || A(a, 3).isNull()) throwError(E_InvalidNull);
+    QString s = toStr(A(a, 0)), r = toStr(A(a, 3));
+    int32_t start = toLong(A(a, 1));
+    if (start < 1 || start > s.size()) throwError(E_InvalidCall);
+    qsizetype n = std::min<qsizetype>(r.size(), s.size() - start + 1);
+    if (!A(a, 2).isEmpty()) {
+        int32_t len = toLong(A(a, 2));
+        if (len < 0) throwError(E_InvalidCall);
+        n = std::min<qsizetype>(n, len);
+    }
+    s.replace(start - 1, n, r.left(n));
+    return S(s);
+}
 Value fInStr(Interp &, Value *a, int n)
 {
     int i = 0;
@@ -765,6 +781,7 @@ const std::vector<Builtin> &builtins()
         {"scriptenginebuildversion", fBuild, 0, 0}, {"createobject", fCreateObject, 1, 2},
         {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"getlocale", fLocale, 0, 0},
         {"setlocale", fLocale, 0, 1}, {"escape", fEscape, 1, 1}, {"unescape", fUnescape, 1, 1},
+        {"mid statement", fMidStatement, 4, 4}, // no identifier can name it
     };
     return b;
 }

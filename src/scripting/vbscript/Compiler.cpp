@@ -886,6 +886,10 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
             }
             assign = t[m].type == Tok::Eq;
         }
+        if (assign && name == QLatin1String("mid") && hasArgs && !isSet) {
+            Seg probe = resolve(name, false, true);
+            if (probe.kind == SBuiltin) { midStatement(); return; }
+        }
         s = resolve(name, assign, hasArgs);
     }
     for (;;) {
@@ -939,6 +943,23 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         put(Op::Pop);
         return;
     }
+}
+
+void Compiler::midStatement()
+{
+    expect(Tok::LParen, 1005);
+    Seg target = resolve(identifier(), true, false);
+    if (target.kind != SLocal && target.kind != SGlobal && target.kind != SField) fail(1024);
+    emitGet(target, -1);
+    expect(Tok::Comma, 1002);
+    expression();
+    if (accept(Tok::Comma)) expression();
+    else put(Op::PushEmpty);
+    expect(Tok::RParen, 1006);
+    expect(Tok::Eq, 1011);
+    expression();
+    put(Op::CallBuiltin, findBuiltin(QStringLiteral("mid statement")), 4);
+    emitStore(target, -1, false);
 }
 
 int Compiler::argList(bool parens, bool allowRef)

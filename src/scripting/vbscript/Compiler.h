@@ -70,6 +70,7 @@ private:
     void ifStatement();
     void selectStatement();
     void forStatement();
+    void midStatement();
     void nextCloses();
     void doStatement();
     void whileStatement();
