@@ -19,9 +19,9 @@ ReDim Preserve dyn(1)
 Check "Preserve shrinks", Join(dyn, ","), "x,"
 ReDim dyn(1)
 Check "ReDim clears", IsEmpty(dyn(0)), True
-Dim grid() : ReDim grid(1, 1) : grid(1, 1) = "k"
+Dim grid() : ReDim grid(1, 1) : grid(1, 1) = "k" : grid(0, 1) = "j"
 ReDim Preserve grid(1, 3)
-Check "Preserve last dimension", grid(1, 1) & UBound(grid, 2), "k3"
+Check "Preserve last dimension", grid(1, 1) & grid(0, 1) & UBound(grid, 2), "kj3"
 Erase dyn
 Check "Erase dynamic array", ErrorOf("x = UBound(dyn)"), CLng(9)
 a(1) = "v" : Erase a
@@ -52,10 +52,14 @@ Check "Join default", Join(Array("a", "b")), "a b"
 Check "Filter", Filter(Array("apple", "berry", "grape"), "ap"), Array("apple", "grape")
 Check "Filter exclude", Filter(Array("apple", "berry", "grape"), "ap", False), Array("berry")
 
-' For Each sees every element
+' For Each sees every element, the first subscript varying fastest
 s = 0
 For Each i In m : s = s + i : Next
 Check "For Each over two dimensions", s, 138
+Dim small(1, 1) : small(0, 0) = "a" : small(1, 0) = "b" : small(0, 1) = "c" : small(1, 1) = "d"
+s = ""
+For Each i In small : s = s & i : Next
+Check "For Each order", s, "abcd"
 
 CheckErrors Array( _
   "Dim q(2) : x = q(-1)", 9, "Dim q(2) : x = q(1, 1)", 9, "Dim q(1, 1) : x = q(2, 0)", 9, _

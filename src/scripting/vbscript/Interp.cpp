@@ -491,11 +491,8 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
         if (old->dims.size() != dims.size()) { delete a; throwError(E_Subscript); }
         for (size_t k = 0; k + 1 < dims.size(); ++k)
             if (old->dims[k].count != dims[k].count) { delete a; throwError(E_Subscript); }
-        int32_t oldLast = old->dims.back().count, newLast = dims.back().count;
-        int64_t rows = newLast ? total / newLast : 0;
-        for (int64_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < std::min(oldLast, newLast); ++c)
-                a->v[size_t(r * newLast + c)] = std::move(old->v[size_t(r * oldLast + c)]);
+        size_t keep = std::min(old->v.size(), a->v.size());
+        for (size_t i = 0; i < keep; ++i) a->v[i] = std::move(old->v[i]);
     }
     target = Value::array(a);
 }

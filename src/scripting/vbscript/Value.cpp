@@ -65,8 +65,10 @@ void Value::release()
 int64_t ArrayData::flatIndex(const Value *subs, int n, Interp &) const
 {
     if (n != int(dims.size())) throwError(E_Subscript);
+    // column-major like the classic engine: the first subscript varies fastest, so For Each
+    // order matches and ReDim Preserve of the last dimension keeps every element in place
     int64_t idx = 0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = n - 1; k >= 0; --k) {
         const Value &sv = subs[k].deref();
         int32_t sub = (sv.tag == Tag::Int) ? sv.i : (sv.tag == Tag::Long ? sv.l : toLong(sv));
         int64_t off = int64_t(sub) - dims[size_t(k)].lbound;
