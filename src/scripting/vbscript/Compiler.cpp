@@ -35,13 +35,18 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
         b = P->code.back().a;
         c = 1;
         P->code.pop_back();
+        // "n - 1" with n a local: the left operand is read from its slot as well
+        if (!P->code.empty() && P->code.back().op == Op::LdLoc) {
+            a = P->code.back().a;
+            c |= 2;
+            P->code.pop_back();
+        }
     }
     if (op == Op::JmpF && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
         // "If a < b Then": compare and branch in one instruction
         Ins &last = P->code.back();
         if (last.op >= Op::Eq && last.op <= Op::Ge && last.d == 0) {
-            last.d = -1;
-            last.a = a;
+            last.d = a + 1;
             return here() - 1;
         }
     }

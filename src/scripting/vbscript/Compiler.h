@@ -46,7 +46,12 @@ private:
     // emission
     int put(Op op, int32_t a = 0, int32_t b = 0, int32_t d = 0, uint8_t c = 0);
     int here() const { return int(P->code.size()); }
-    void patch(int at, int target) { P->code[size_t(at)].a = target; }
+    void patch(int at, int target)
+    {
+        Ins &i = P->code[size_t(at)];
+        if (i.op >= Op::Eq && i.op <= Op::Ge) i.d = target + 1; // a compare fused with its branch
+        else i.a = target;
+    }
     int constant(const Value &v);
     int nameIndex(const QString &lname);
     int hiddenSlot() { return P->nlocals++; }

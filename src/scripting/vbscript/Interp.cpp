@@ -747,6 +747,11 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_Add: L_Sub: L_Mul: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
@@ -787,6 +792,11 @@ Value Interp::exec(Frame &f, int pc)
                 L_IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); NEXT(); }
                 L_Mod: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
@@ -806,6 +816,11 @@ Value Interp::exec(Frame &f, int pc)
                 L_Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); NEXT(); }
                 L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     int c;
@@ -818,7 +833,7 @@ Value Interp::exec(Frame &f, int pc)
                         c = compareValues(a, b);
                     }
                     if (!I.c) (--sp)->drop();
-                    if (I.d == -1) {
+                    if (I.d > 0) {
                         // fused with the conditional jump that followed: jump when not true
                         bool t = false;
                         if (c != 2) {
@@ -833,8 +848,8 @@ Value Interp::exec(Frame &f, int pc)
                         }
                         (--sp)->drop();
                         if (!t) {
-                            if (code + I.a < next) checkStop();
-                            next = code + I.a;
+                            if (code + (I.d - 1) < next) checkStop();
+                            next = code + (I.d - 1);
                         }
                         NEXT();
                     }
