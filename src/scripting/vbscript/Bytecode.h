@@ -10,7 +10,7 @@ namespace vbs {
 // Instructions of the stack machine. Variables are addressed by slot: Loc (frame slot),
 // Glb (engine-wide global slot), Fld (field of the running class instance).
 enum class Op : uint8_t {
-    Nop, Line, PushConst, PushInt, PushEmpty, PushNull, PushNothing, PushMe, Pop, Dup,
+    Nop, Line /* unused: statement lines live in Proc::lines */, PushConst, PushInt, PushEmpty, PushNull, PushNothing, PushMe, Pop, Dup,
     LdLoc, LdGlb, LdFld, StLoc, StGlb, StFld, SetLoc, SetGlb, SetFld,
     RefLoc, RefGlb, RefFld,
     // a: slot, b: number of subscripts on the stack

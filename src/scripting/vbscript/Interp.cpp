@@ -550,7 +550,7 @@ Value Interp::exec(Frame &f, int pc)
                 ip = next++;
                 goto *labels[size_t(ip->op)];
                 L_Nop: NEXT();
-                L_Line: f.line = I.a; f.col = I.b; NEXT();
+                L_Line: NEXT();
                 L_PushConst: PUSH(p->consts[size_t(I.a)]); NEXT();
                 L_PushInt: PUSH(Value::integer(int16_t(I.a))); NEXT();
                 L_PushEmpty: PUSH(Value()); NEXT();
@@ -1053,16 +1053,14 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.c == 255) throwError(E_WrongArgs);
                     Value src = POP();
                     int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
-                    VbsError *pending = nullptr;
                     Value r;
                     try {
                         r = execInScope(toStr(src), mode, &f);
                     } catch (VbsError &e) {
+                        // a syntax error in the text is a run-time error of this statement
                         if (e.compile) { e.compile = false; e.line = 0; e.column = 0; }
-                        pending = &e;
                         throw;
                     }
-                    (void)pending;
                     PUSH(std::move(r));
                     NEXT();
                 }

@@ -31,7 +31,6 @@ struct Frame {
     ClassInstance *me = nullptr;
     Frame *parent = nullptr;
     bool resumeNext = false;
-    int line = 0, col = 0;
 };
 
 // Host hooks for the dialogs and object creation the language offers.
