@@ -96,6 +96,7 @@ int Interp::globalSlot(const QString &lname)
     if (it != globalIndex.end()) return *it;
     globals.emplace_back();
     globals.back().name = lname;
+    gptr.push_back(&globals.back());
     int i = int(globals.size()) - 1;
     globalIndex.insert(lname, i);
     return i;
@@ -121,7 +122,7 @@ void Interp::setErr(const VbsError &e)
 bool Interp::hasProc(const QString &name) const
 {
     int g = findGlobal(name.toLower());
-    return g >= 0 && globals[size_t(g)].kind == Global::Proc;
+    return g >= 0 && (*gptr[size_t(g)]).kind == Global::Proc;
 }
 
 void Interp::addCode(const QString &src, int firstLine)
@@ -154,7 +155,7 @@ void Interp::runGlobalCode(Proc *p)
 
 void Interp::addObject(const QString &name, Object *obj, bool membersGlobal)
 {
-    Global &g = globals[size_t(globalSlot(name.toLower()))];
+    Global &g = (*gptr[size_t(globalSlot(name.toLower()))]);
     g.kind = Global::Const;
     g.v = Value::object(obj);
     if (membersGlobal) {
@@ -183,8 +184,8 @@ Value Interp::runProc(const QString &name, Value *args, int argc)
 {
     CurrentGuard g(this);
     int gi = findGlobal(name.toLower());
-    if (gi < 0 || globals[size_t(gi)].kind != Global::Proc) throwError(E_NotDefined, name);
-    return call(globals[size_t(gi)].proc, nullptr, args, argc);
+    if (gi < 0 || (*gptr[size_t(gi)]).kind != Global::Proc) throwError(E_NotDefined, name);
+    return call((*gptr[size_t(gi)]).proc, nullptr, args, argc);
 }
 
 Value Interp::eval(const QString &expr)
@@ -330,7 +331,7 @@ Value *Interp::varPtr(Frame &f, int32_t packed)
     switch (varKind(packed)) {
     case VLoc: return &f.locals[idx].derefMut();
     case VGlb: {
-        Global &g = globals[size_t(idx)];
+        Global &g = (*gptr[size_t(idx)]);
         if (g.kind == Global::Undef) {
             if (f.proc->explicitVars) throwError(E_Undefined, g.name);
             g.kind = Global::Var;
@@ -359,7 +360,7 @@ bool Interp::globalMember(const QString &lname, int kind, Value *args, int argc,
 
 Value Interp::loadGlobal(Frame &f, int gi)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     switch (g.kind) {
     case Global::Var: case Global::Const: return g.v;
     case Global::Proc: return call(g.proc, nullptr, nullptr, 0);
@@ -373,7 +374,7 @@ Value Interp::loadGlobal(Frame &f, int gi)
 
 void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     if (g.kind == Global::Var) {
         if (set) setValue(v); else letValue(v);
         g.v = std::move(v);
@@ -393,7 +394,7 @@ void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
 
 Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     switch (g.kind) {
     case Global::Proc: return call(g.proc, nullptr, args, argc);
     case Global::Var: case Global::Const:
@@ -404,7 +405,7 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     Value out;
     if (globalMember(g.name, Object::Get, args, argc, out)) return out;
     if (f.proc->explicitVars) throwError(E_Undefined, g.name);
-    throwError(E_TypeMismatch, globals[size_t(gi)].name);
+    throwError(E_TypeMismatch, (*gptr[size_t(gi)]).name);
 }
 
 Value Interp::indexValue(const Value &tv, Value *args, int argc)
@@ -566,7 +567,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_LdGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var || g.kind == Global::Const) PUSH(g.v);
                     else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
                     NEXT();
@@ -582,7 +583,7 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_StGlb: {
                     Value v = POP();
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var && v.tag < Tag::Str) g.v = std::move(v);
                     else storeGlobal(f, I.a, std::move(v), false);
                     NEXT();
@@ -615,7 +616,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_RefGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
                     else if (g.kind == Global::Undef && !p->explicitVars) {
                         Value out;
@@ -634,7 +635,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.op == Op::IdxLoc || I.op == Op::RefIdxLoc) target = &L[I.a].derefMut();
                     else if (I.op == Op::IdxFld || I.op == Op::RefIdxFld) target = &f.me->fields[size_t(I.a)];
                     else {
-                        Global &g = globals[size_t(I.a)];
+                        Global &g = (*gptr[size_t(I.a)]);
                         if (g.kind == Global::Proc) {
                             r = call(g.proc, nullptr, args, I.b);
                             while (sp > args) (--sp)->drop();
@@ -669,7 +670,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (kindOp == Op::StIdxLoc) target = &L[I.a].derefMut();
                     else if (kindOp == Op::StIdxFld) target = &f.me->fields[size_t(I.a)];
                     else {
-                        Global &g = globals[size_t(I.a)];
+                        Global &g = (*gptr[size_t(I.a)]);
                         if (g.kind == Global::Undef) {
                             Value out;
                             std::vector<Value> all(args, args + I.b);
@@ -1044,7 +1045,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_StConstGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     g.v = POP();
                     g.kind = Global::Const;
                     NEXT();
@@ -1066,7 +1067,7 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_LdLocM: case_ldlocm: {
                     int id;
-                    if (Object *o = memberOf(globals[size_t(I.b)], id)) {
+                    if (Object *o = memberOf((*gptr[size_t(I.b)]), id)) {
                         Value keep = Value::object(o);
                         Value r = o->invoke(*this, id, Object::Get, nullptr, 0);
                         if (aborted) abortRun();
@@ -1080,7 +1081,7 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_RefLocM: {
                     int id;
-                    if (memberOf(globals[size_t(I.b)], id)) goto case_ldlocm;
+                    if (memberOf((*gptr[size_t(I.b)]), id)) goto case_ldlocm;
                     Value &v = L[I.a];
                     if (v.tag >= Tag::RefElem) PUSH(v);
                     else PUSH(Value::ref(&v));
@@ -1090,7 +1091,7 @@ Value Interp::exec(Frame &f, int pc)
                     Value v = POP();
                     bool set = I.op == Op::SetLocM;
                     int id;
-                    if (Object *o = memberOf(globals[size_t(I.b)], id)) {
+                    if (Object *o = memberOf((*gptr[size_t(I.b)]), id)) {
                         Value keep = Value::object(o);
                         o->invoke(*this, id, set ? Object::Set : Object::Let, &v, 1);
                         if (aborted) abortRun();

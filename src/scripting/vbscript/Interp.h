@@ -64,7 +64,7 @@ public:
     // global table
     int globalSlot(const QString &lname); // finds or creates (Undef)
     int findGlobal(const QString &lname) const { return globalIndex.value(lname, -1); }
-    Global &global(int i) { return globals[size_t(i)]; }
+    Global &global(int i) { return *gptr[size_t(i)]; }
     ClassDef *findClass(const QString &lname) const { return classes.value(lname, nullptr); }
     void registerClass(ClassDef *c);
     Proc *newProc();
@@ -113,7 +113,8 @@ private:
     bool globalMember(const QString &lname, int kind, Value *args, int argc, Value &out);
     void redim(Value &target, Value *bounds, int n, bool preserve);
 
-    std::deque<Global> globals;
+    std::deque<Global> globals;   // stable addresses for ByRef references
+    std::vector<Global *> gptr;   // the same, indexable in one step
     QHash<QString, int> globalIndex;
     QHash<QString, ClassDef *> classes;
     std::vector<std::unique_ptr<Proc>> procs;
