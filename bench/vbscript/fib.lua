@@ -2,4 +2,6 @@ local function fib(n)
   if n < 2 then return n end
   return fib(n - 1) + fib(n - 2)
 end
-print(fib(27))
+local r
+for k = 1, 5 do r = fib(27) end
+print(r)

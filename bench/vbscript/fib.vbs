@@ -1,3 +1,4 @@
+' recursive Fibonacci of 27, five times over
 Function Fib(n)
   If n < 2 Then
     Fib = n
@@ -5,4 +6,6 @@ Function Fib(n)
     Fib = Fib(n - 1) + Fib(n - 2)
   End If
 End Function
-WScript.Echo Fib(27)
+Dim k, r
+For k = 1 To 5 : r = Fib(27) : Next
+WScript.Echo r

@@ -1,4 +1,4 @@
-' a RegExp replace over 1 MB of text
+' a RegExp replace over 1 MB of text, ten times
 Sub Main
   Dim parts(19999), i, text, re, r
   For i = 0 To 19999
@@ -8,7 +8,8 @@ Sub Main
   Set re = New RegExp
   re.Pattern = "value (\d+)"
   re.Global = True
-  r = re.Replace(text, "v=[$1]")
+  Dim k
+  For k = 1 To 10 : r = re.Replace(text, "v=[$1]") : Next
   WScript.Echo Len(text), Len(r)
 End Sub
 Main

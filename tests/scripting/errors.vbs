@@ -55,6 +55,14 @@ End If
 On Error GoTo 0
 Check "error in a condition", log, "then"
 
+' loops whose first line fails are left, not run for ever
+Dim cnt : cnt = 0
+On Error Resume Next
+For Each x In 5 : cnt = cnt + 1 : Next
+For x = 1 To "many" : cnt = cnt + 1 : Next
+On Error GoTo 0
+Check "failed loop heads", cnt, 2
+
 ' run-time error numbers
 CheckErrors Array( _
   "Dim a(2) : a(3) = 1", 9, "Dim a(2) : ReDim a(4)", 10, "Set x = Nothing : y = x.Foo", 91, "x = 5 : x.Foo", 424, _
@@ -63,7 +71,7 @@ CheckErrors Array( _
   "Set x = CreateObject(""Scripting.Dictionary"") : x.Add 1, 1 : x.Add 1, 2", 457, _
   "For Each x In 5 : Next", 451, "x = Len(Null) + Chr(Null)", 94, "x = Mid(""a"", 0)", 5, _
   "Err.Raise 6", 6, "x = UBound(5)", 13, "Dim a() : x = UBound(a)", 9, "ReDim a(-2)", 9, _
-  "Const k = 1 : k = 2", 501, "x = Array(1)(5)", 9)
+  "Const k = 1 : k = 2", 501, "x = Array(1)(5)", 9, "x = .Foo", 505, ".Foo = 1", 505)
 
 ' Option Explicit in its own unit, with the name in the message
 Dim msg

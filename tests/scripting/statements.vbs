@@ -70,6 +70,12 @@ For i = 1 To 3
   Next
 Next
 Check "Exit For leaves the inner loop", s, "112131"
+s = ""
+For i = 1 To 2
+  For j = 1 To 2
+    s = s & i & j & " "
+Next j, i
+Check "Next closing two loops", s, "11 12 21 22 "
 n = 0
 For i = 0.5 To 2 Step 0.5 : n = n + 1 : Next
 Check "fractional For", n, 4
@@ -135,7 +141,7 @@ undeclared = 42
 Check "implicit variable", undeclared, 42
 
 CheckErrors Array( _
-  "For i = 1 To 2 : Next j, i", 1025, "If True Then", 1014, "Do : Loop Until", 1023, _
+  "For i = 1 To 2 : Next j, i", 1024, "If True Then", 1014, "Do : Loop Until", 1023, _
   "Exit For", 1039, "Exit Sub", 1039, "Select Case 1 : Case 1 : End", 1022, _
   "x = (1 + 2", 1006, "x = 1 +", 1023, "Dim a, a", 1041, "x = ""abc", 1033, _
   "x = 1 $ 2", 1032, "For x = 1 To 5 : y = 1", 1020, "While True : x = 1", 1018, _

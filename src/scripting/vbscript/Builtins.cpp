@@ -21,6 +21,8 @@ inline bool anyNull(Value *args, int argc)
     return false;
 }
 Value S(QString s) { return Value::str(std::move(s)); }
+// Larger strings fail with "Out of string space" instead of exhausting memory.
+const int32_t kMaxString = 1 << 28;
 int compareMode(Value *args, int argc, int i) { return has(args, argc, i) ? toLong(A(args, i)) : 0; }
 Qt::CaseSensitivity cs(int mode) { return mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
@@ -74,6 +76,22 @@ Value fMid(Interp &, Value *a, int n)
         return S(s.mid(start - 1, len));
     }
     return S(s.mid(start - 1));
+}
+// The Mid statement, Mid(s, start[, length]) = text: overwrites in place, never changes the length.
+Value fMidStatement(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull() || A(a, 3).isNull()) throwError(E_InvalidNull);
+    QString s = toStr(A(a, 0)), r = toStr(A(a, 3));
+    int32_t start = toLong(A(a, 1));
+    if (start < 1 || start > s.size()) throwError(E_InvalidCall);
+    qsizetype n = std::min<qsizetype>(r.size(), s.size() - start + 1);
+    if (!A(a, 2).isEmpty()) {
+        int32_t len = toLong(A(a, 2));
+        if (len < 0) throwError(E_InvalidCall);
+        n = std::min<qsizetype>(n, len);
+    }
+    s.replace(start - 1, n, r.left(n));
+    return S(s);
 }
 Value fInStr(Interp &, Value *a, int n)
 {
@@ -210,6 +228,7 @@ Value fSpace(Interp &, Value *a, int)
 {
     int32_t n = toLong(A(a, 0));
     if (n < 0) throwError(E_InvalidCall);
+    if (n > kMaxString) throwError(14);
     return S(QString(n, QLatin1Char(' ')));
 }
 QChar charFromCode(int32_t c);
@@ -218,6 +237,7 @@ Value fString(Interp &, Value *a, int)
     if (A(a, 1).isNull()) return Value::null();
     int32_t n = toLong(A(a, 0));
     if (n < 0) throwError(E_InvalidCall);
+    if (n > kMaxString) throwError(14);
     QChar ch;
     if (A(a, 1).isStr()) {
         if (A(a, 1).strRef().isEmpty()) throwError(E_InvalidCall);
@@ -568,7 +588,8 @@ Value fDateDiff(Interp &, Value *a, int n)
     else if (k == QLatin1String("n")) r = std::floor(abs(d2) / 60) - std::floor(abs(d1) / 60);
     else if (k == QLatin1String("s")) r = abs(d2) - abs(d1);
     else throwError(E_InvalidCall);
-    return Value::whole(int64_t(r));
+    if (std::fabs(r) > 2147483647.0) return Value::dbl(r);
+    return Value::lng(int32_t(r));
 }
 Value fDatePart(Interp &, Value *a, int n)
 {
@@ -699,8 +720,8 @@ Value fEscape(Interp &, Value *a, int)
         ushort u = c.unicode();
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || QStringLiteral("@*_+-./").contains(c))
             out += c;
-        else if (u < 256) out += QStringLiteral("%%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
-        else out += QStringLiteral("%u%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
+        else if (u < 256) out += QLatin1Char('%') + QStringLiteral("%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else out += QStringLiteral("%u") + QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
     }
     return S(out);
 }
@@ -760,6 +781,7 @@ const std::vector<Builtin> &builtins()
         {"scriptenginebuildversion", fBuild, 0, 0}, {"createobject", fCreateObject, 1, 2},
         {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"getlocale", fLocale, 0, 0},
         {"setlocale", fLocale, 0, 1}, {"escape", fEscape, 1, 1}, {"unescape", fUnescape, 1, 1},
+        {"mid statement", fMidStatement, 4, 4}, // no identifier can name it
     };
     return b;
 }

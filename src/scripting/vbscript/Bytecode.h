@@ -10,7 +10,7 @@ namespace vbs {
 // Instructions of the stack machine. Variables are addressed by slot: Loc (frame slot),
 // Glb (engine-wide global slot), Fld (field of the running class instance).
 enum class Op : uint8_t {
-    Nop, Line, PushConst, PushInt, PushEmpty, PushNull, PushNothing, PushMe, Pop, Dup,
+    Nop, Line /* unused: statement lines live in Proc::lines */, PushConst, PushInt, PushEmpty, PushNull, PushNothing, PushMe, Pop, Dup,
     LdLoc, LdGlb, LdFld, StLoc, StGlb, StFld, SetLoc, SetGlb, SetFld,
     RefLoc, RefGlb, RefFld,
     // a: slot, b: number of subscripts on the stack
@@ -22,7 +22,10 @@ enum class Op : uint8_t {
     Jmp, JmpF, JmpT,
     ForInit, ForStep, ForEachInit, ForEachStep,
     Ret, OnErrResume, OnErrGoto0, New, ReDim, ReDimPreserve, Erase, DimArray, StConstGlb,
-    Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp
+    Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp,
+    // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
+    LdLocM, StLocM, SetLocM, RefLocM,
+    Fail // raises run-time error a
 };
 
 struct Ins {
@@ -83,6 +86,8 @@ struct Global {
     Kind kind = Undef;
     Value v;
     vbs::Proc *proc = nullptr;
+    // which object with global members has this name, cached per generation of that list
+    int memberGen = -1, memberObj = -1, memberId = -1;
 };
 
 } // namespace vbs

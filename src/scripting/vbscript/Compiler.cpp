@@ -35,6 +35,20 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
         b = P->code.back().a;
         c = 1;
         P->code.pop_back();
+        // "n - 1" with n a local: the left operand is read from its slot as well
+        if (!P->code.empty() && P->code.back().op == Op::LdLoc) {
+            a = P->code.back().a;
+            c |= 2;
+            P->code.pop_back();
+        }
+    }
+    if (op == Op::JmpF && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
+        // "If a < b Then": compare and branch in one instruction
+        Ins &last = P->code.back();
+        if (last.op >= Op::Eq && last.op <= Op::Ge && last.d == 0) {
+            last.d = a + 1;
+            return here() - 1;
+        }
     }
     if (op == Op::StLoc && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
         Ins &last = P->code.back();
@@ -681,6 +695,7 @@ void Compiler::forStatement()
         statements({K_Next});
         expectKw(K_Next, 1020);
         if (at(Tok::Ident) && !isReserved(tok().kw)) ++pos;
+        nextCloses();
         put(Op::Jmp, top);
         int end = here();
         P->code[size_t(top)].d = end;
@@ -707,13 +722,25 @@ void Compiler::forStatement()
     stmt(tok().line, tok().col);
     ++pos;
     if (at(Tok::Ident) && !isReserved(tok().kw)) ++pos;
+    nextCloses();
     put(Op::ForStep, varOf(s), base, body);
     int end = here();
     P->code[size_t(init)].d = end;
     for (int j : loops.back().exits) patch(j, end);
     loops.pop_back();
-    // "Next j, i" closes two loops at once: not supported, reported as a syntax error
-    if (at(Tok::Comma)) fail(1025);
+}
+
+void Compiler::nextCloses()
+{
+    // "Next j, i" closes the enclosing loop too: read it as "Next j : Next i"
+    if (!at(Tok::Comma)) return;
+    Token next = t[pos];
+    next.type = Tok::Ident;
+    next.kw = K_Next;
+    next.text = QStringLiteral("Next");
+    next.lower = QStringLiteral("next");
+    t[pos].type = Tok::Colon;
+    t.insert(t.begin() + std::ptrdiff_t(pos) + 1, next);
 }
 
 void Compiler::doStatement()
@@ -817,7 +844,7 @@ void Compiler::onErrorStatement()
 bool Compiler::tryConcatAssign(const Seg &s)
 {
     // x = x & a & b  appends to x in place
-    if (s.kind != SLocal && s.kind != SGlobal) return false;
+    if ((s.kind != SLocal && s.kind != SGlobal) || s.global >= 0) return false;
     const Token &n = tok();
     if (n.type != Tok::Ident || peekTok().type != Tok::Amp) return false;
     Seg again = resolve(n.lower, false, false);
@@ -840,8 +867,9 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
 {
     Seg s;
     if (accept(Tok::Dot)) {
-        if (withSlots.empty()) fail(1024);
-        put(Op::LdLoc, withSlots.back());
+        // ".x" outside With fails when it runs, as an unqualified reference
+        if (withSlots.empty()) put(Op::Fail, 505);
+        else put(Op::LdLoc, withSlots.back());
         s = {SMember, nameIndex(identifier())};
     } else if (acceptKw(K_Me)) {
         if (!C) throwCompileError(1037, t[pos - 1].line, t[pos - 1].col);
@@ -862,6 +890,10 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
                 }
             }
             assign = t[m].type == Tok::Eq;
+        }
+        if (assign && name == QLatin1String("mid") && hasArgs && !isSet) {
+            Seg probe = resolve(name, false, true);
+            if (probe.kind == SBuiltin) { midStatement(); return; }
         }
         s = resolve(name, assign, hasArgs);
     }
@@ -918,6 +950,23 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
     }
 }
 
+void Compiler::midStatement()
+{
+    expect(Tok::LParen, 1005);
+    Seg target = resolve(identifier(), true, false);
+    if (target.kind != SLocal && target.kind != SGlobal && target.kind != SField) fail(1024);
+    emitGet(target, -1);
+    expect(Tok::Comma, 1002);
+    expression();
+    if (accept(Tok::Comma)) expression();
+    else put(Op::PushEmpty);
+    expect(Tok::RParen, 1006);
+    expect(Tok::Eq, 1011);
+    expression();
+    put(Op::CallBuiltin, findBuiltin(QStringLiteral("mid statement")), 4);
+    emitStore(target, -1, false);
+}
+
 int Compiler::argList(bool parens, bool allowRef)
 {
     int n = 0;
@@ -949,6 +998,7 @@ void Compiler::argument(bool allowRef)
     Ins &i = P->code.back();
     switch (i.op) {
     case Op::LdLoc: i.op = Op::RefLoc; break;
+    case Op::LdLocM: i.op = Op::RefLocM; break;
     case Op::LdGlb: i.op = Op::RefGlb; break;
     case Op::LdFld: i.op = Op::RefFld; break;
     case Op::IdxLoc: i.op = Op::RefIdxLoc; break;
@@ -964,7 +1014,7 @@ Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool ha
 {
     if (!funcName.isEmpty() && lname == funcName && !hasArgs) return {SLocal, 0};
     int l = localSlot(lname, false);
-    if (l >= 0) return {SLocal, l};
+    if (l >= 0) return {SLocal, l, implicitLocals.value(l, -1)};
     if (C) {
         int id = C->ids.value(lname, 0);
         if (id > 0 && id <= int(C->fields.size())) return {SField, id - 1};
@@ -982,14 +1032,23 @@ Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool ha
         auto c = builtinConstants().find(lname);
         if (c != builtinConstants().end()) return {SConst, constant(*c)};
     }
-    if (assignTarget && inProc && !optExplicit && !hasArgs) return {SLocal, localSlot(lname, true)};
+    if (assignTarget && inProc && !optExplicit && !hasArgs) {
+        // an implicit local, unless an object added with global members turns out to have the name
+        int slot = localSlot(lname, true);
+        int g = in.globalSlot(lname);
+        implicitLocals.insert(slot, g);
+        return {SLocal, slot, g};
+    }
     return {SGlobal, in.globalSlot(lname)};
 }
 
 void Compiler::emitGet(const Seg &s, int argc)
 {
     switch (s.kind) {
-    case SLocal: if (argc < 0) put(Op::LdLoc, s.idx); else put(Op::IdxLoc, s.idx, argc); break;
+    case SLocal:
+        if (argc < 0) put(s.global >= 0 ? Op::LdLocM : Op::LdLoc, s.idx, s.global);
+        else put(Op::IdxLoc, s.idx, argc);
+        break;
     case SGlobal: if (argc < 0) put(Op::LdGlb, s.idx); else put(Op::IdxGlb, s.idx, argc); break;
     case SField: if (argc < 0) put(Op::LdFld, s.idx); else put(Op::IdxFld, s.idx, argc); break;
     case SBuiltin: put(Op::CallBuiltin, s.idx, std::max(argc, 0)); break;
@@ -1015,7 +1074,8 @@ void Compiler::emitStore(const Seg &s, int argc, bool set)
 {
     switch (s.kind) {
     case SLocal:
-        if (argc < 0) put(set ? Op::SetLoc : Op::StLoc, s.idx);
+        if (argc < 0 && s.global >= 0) put(set ? Op::SetLocM : Op::StLocM, s.idx, s.global);
+        else if (argc < 0) put(set ? Op::SetLoc : Op::StLoc, s.idx);
         else put(set ? Op::SetIdxLoc : Op::StIdxLoc, s.idx, argc);
         break;
     case SGlobal:
@@ -1178,9 +1238,9 @@ void Compiler::primary()
         lastSimple = -1;
         break;
     case Tok::Dot: {
-        if (withSlots.empty()) fail(1023);
         ++pos;
-        put(Op::LdLoc, withSlots.back());
+        if (withSlots.empty()) put(Op::Fail, 505);
+        else put(Op::LdLoc, withSlots.back());
         int argc = -1;
         int ni = nameIndex(identifier());
         if (at(Tok::LParen)) argc = argList(true, true);

@@ -22,6 +22,7 @@ private:
     struct Seg {
         SegKind kind;
         int idx = 0;
+        int global = -1; // an undeclared local: the global slot naming a possible host member
     };
     struct Loop {
         int kind; // K_Do or K_For
@@ -45,7 +46,12 @@ private:
     // emission
     int put(Op op, int32_t a = 0, int32_t b = 0, int32_t d = 0, uint8_t c = 0);
     int here() const { return int(P->code.size()); }
-    void patch(int at, int target) { P->code[size_t(at)].a = target; }
+    void patch(int at, int target)
+    {
+        Ins &i = P->code[size_t(at)];
+        if (i.op >= Op::Eq && i.op <= Op::Ge) i.d = target + 1; // a compare fused with its branch
+        else i.a = target;
+    }
     int constant(const Value &v);
     int nameIndex(const QString &lname);
     int hiddenSlot() { return P->nlocals++; }
@@ -69,6 +75,8 @@ private:
     void ifStatement();
     void selectStatement();
     void forStatement();
+    void midStatement();
+    void nextCloses();
     void doStatement();
     void whileStatement();
     void withStatement();
@@ -123,6 +131,7 @@ private:
     QHash<QString, ClassDef *> pendingClasses;
     QSet<QString> unitProcNames;
     QSet<QString> dimmedHere; // script-level Dim names of this unit
+    QHash<int, int> implicitLocals; // local slot to global slot
 };
 
 } // namespace vbs

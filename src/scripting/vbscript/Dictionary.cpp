@@ -45,6 +45,7 @@ public:
     {
         if (id == 0) id = 3;
         bool put = kind & (Let | Set);
+        if (put && id != 3 && id != 4 && id != 10) throwError(E_WrongArgs); // only Item, Key and CompareMode take values
         auto need = [&](int n) { if (argc != n) throwError(E_WrongArgs); };
         switch (id) {
         case 1: {

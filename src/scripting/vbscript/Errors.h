@@ -27,7 +27,7 @@ enum ErrNo {
     E_NoMember = 438, E_WrongArgs = 450, E_NotCollection = 451, E_ArgNotOptional = 449,
     E_KeyExists = 457, E_Undefined = 500, E_IllegalAssign = 501, E_ClassNotDefined = 506,
     E_NotFound = 32811, E_FileNotFound = 53, E_FileExists = 58, E_BadFileMode = 54,
-    E_PathNotFound = 76, E_PermissionDenied = 70, E_InputPastEnd = 62, E_Interrupted = 1000000
+    E_PathNotFound = 76, E_PermissionDenied = 70, E_InputPastEnd = 62
 };
 
 } // namespace vbs

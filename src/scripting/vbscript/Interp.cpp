@@ -96,6 +96,7 @@ int Interp::globalSlot(const QString &lname)
     if (it != globalIndex.end()) return *it;
     globals.emplace_back();
     globals.back().name = lname;
+    gptr.push_back(&globals.back());
     int i = int(globals.size()) - 1;
     globalIndex.insert(lname, i);
     return i;
@@ -121,7 +122,7 @@ void Interp::setErr(const VbsError &e)
 bool Interp::hasProc(const QString &name) const
 {
     int g = findGlobal(name.toLower());
-    return g >= 0 && globals[size_t(g)].kind == Global::Proc;
+    return g >= 0 && (*gptr[size_t(g)]).kind == Global::Proc;
 }
 
 void Interp::addCode(const QString &src, int firstLine)
@@ -154,18 +155,37 @@ void Interp::runGlobalCode(Proc *p)
 
 void Interp::addObject(const QString &name, Object *obj, bool membersGlobal)
 {
-    Global &g = globals[size_t(globalSlot(name.toLower()))];
+    Global &g = (*gptr[size_t(globalSlot(name.toLower()))]);
     g.kind = Global::Const;
     g.v = Value::object(obj);
-    if (membersGlobal) globalMembers.push_back(g.v);
+    if (membersGlobal) {
+        globalMembers.push_back(g.v);
+        ++memberGen;
+    }
+}
+
+Object *Interp::memberOf(Global &g, int &id)
+{
+    if (g.memberGen != memberGen) {
+        g.memberGen = memberGen;
+        g.memberObj = -1;
+        for (size_t i = 0; i < globalMembers.size(); ++i) {
+            Object *o = globalMembers[i].o;
+            int d = o ? o->dispId(g.name) : -1;
+            if (d >= 0) { g.memberObj = int(i); g.memberId = d; break; }
+        }
+    }
+    if (g.memberObj < 0) return nullptr;
+    id = g.memberId;
+    return globalMembers[size_t(g.memberObj)].o;
 }
 
 Value Interp::runProc(const QString &name, Value *args, int argc)
 {
     CurrentGuard g(this);
     int gi = findGlobal(name.toLower());
-    if (gi < 0 || globals[size_t(gi)].kind != Global::Proc) throwError(E_NotDefined, name);
-    return call(globals[size_t(gi)].proc, nullptr, args, argc);
+    if (gi < 0 || (*gptr[size_t(gi)]).kind != Global::Proc) throwError(E_NotDefined, name);
+    return call((*gptr[size_t(gi)]).proc, nullptr, args, argc);
 }
 
 Value Interp::eval(const QString &expr)
@@ -235,14 +255,18 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
     sp += p->nlocals;
     for (int i = 0; i < argc; ++i) {
         Value &a = args[i];
-        if (p->byval[size_t(i)]) {
+        Value &d = L[1 + i]; // Empty: slots above sp always are
+        if (a.tag < Tag::Str) {
+            d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
+        } else if (p->byval[size_t(i)]) {
             Value v = a.deref();
             if (v.tag == Tag::Arr) letValue(v);
-            L[1 + i] = std::move(v);
+            d = std::move(v);
         } else if (a.tag >= Tag::RefElem) {
-            L[1 + i] = a;
+            d = a;
         } else {
-            L[1 + i] = std::move(a);
+            d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
+            a.tag = Tag::Empty;
         }
     }
     Frame f;
@@ -251,18 +275,18 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
     f.me = me;
     f.parent = cur;
     ++depth;
-    Value r;
-    try {
-        r = exec(f);
-    } catch (...) {
-        --depth;
-        for (Value *x = L; x < sp; ++x) x->release();
-        sp = L;
-        throw;
-    }
-    --depth;
-    for (Value *x = L; x < sp; ++x) x->release();
-    sp = L;
+    // the frame's slots are emptied on every way out, exceptions included
+    struct Cleanup {
+        Interp *in;
+        Value *L;
+        ~Cleanup()
+        {
+            --in->depth;
+            for (Value *x = L; x < in->sp; ++x) x->drop();
+            in->sp = L;
+        }
+    } cleanup{this, L};
+    Value r = exec(f);
     if (r.tag >= Tag::RefElem) { Value d = r.deref(); r = std::move(d); }
     return r;
 }
@@ -307,7 +331,7 @@ Value *Interp::varPtr(Frame &f, int32_t packed)
     switch (varKind(packed)) {
     case VLoc: return &f.locals[idx].derefMut();
     case VGlb: {
-        Global &g = globals[size_t(idx)];
+        Global &g = (*gptr[size_t(idx)]);
         if (g.kind == Global::Undef) {
             if (f.proc->explicitVars) throwError(E_Undefined, g.name);
             g.kind = Global::Var;
@@ -336,7 +360,7 @@ bool Interp::globalMember(const QString &lname, int kind, Value *args, int argc,
 
 Value Interp::loadGlobal(Frame &f, int gi)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     switch (g.kind) {
     case Global::Var: case Global::Const: return g.v;
     case Global::Proc: return call(g.proc, nullptr, nullptr, 0);
@@ -350,7 +374,7 @@ Value Interp::loadGlobal(Frame &f, int gi)
 
 void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     if (g.kind == Global::Var) {
         if (set) setValue(v); else letValue(v);
         g.v = std::move(v);
@@ -370,7 +394,7 @@ void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
 
 Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
 {
-    Global &g = globals[size_t(gi)];
+    Global &g = (*gptr[size_t(gi)]);
     switch (g.kind) {
     case Global::Proc: return call(g.proc, nullptr, args, argc);
     case Global::Var: case Global::Const:
@@ -381,7 +405,7 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     Value out;
     if (globalMember(g.name, Object::Get, args, argc, out)) return out;
     if (f.proc->explicitVars) throwError(E_Undefined, g.name);
-    throwError(E_TypeMismatch, globals[size_t(gi)].name);
+    throwError(E_TypeMismatch, (*gptr[size_t(gi)]).name);
 }
 
 Value Interp::indexValue(const Value &tv, Value *args, int argc)
@@ -468,11 +492,8 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
         if (old->dims.size() != dims.size()) { delete a; throwError(E_Subscript); }
         for (size_t k = 0; k + 1 < dims.size(); ++k)
             if (old->dims[k].count != dims[k].count) { delete a; throwError(E_Subscript); }
-        int32_t oldLast = old->dims.back().count, newLast = dims.back().count;
-        int64_t rows = newLast ? total / newLast : 0;
-        for (int64_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < std::min(oldLast, newLast); ++c)
-                a->v[size_t(r * newLast + c)] = std::move(old->v[size_t(r * oldLast + c)]);
+        size_t keep = std::min(old->v.size(), a->v.size());
+        for (size_t i = 0; i < keep; ++i) a->v[i] = std::move(old->v[i]);
     }
     target = Value::array(a);
 }
@@ -520,7 +541,7 @@ Value Interp::exec(Frame &f, int pc)
         try {
             for (;;) {
                 // threaded dispatch: one indirect jump per handler predicts far better than a switch
-                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp};
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail};
 // A plain goto runs the destructors of the handler's locals; the computed one would not.
 #define DISPATCH() goto dispatch
 #define NEXT() goto dispatch
@@ -530,7 +551,7 @@ Value Interp::exec(Frame &f, int pc)
                 ip = next++;
                 goto *labels[size_t(ip->op)];
                 L_Nop: NEXT();
-                L_Line: f.line = I.a; f.col = I.b; NEXT();
+                L_Line: NEXT();
                 L_PushConst: PUSH(p->consts[size_t(I.a)]); NEXT();
                 L_PushInt: PUSH(Value::integer(int16_t(I.a))); NEXT();
                 L_PushEmpty: PUSH(Value()); NEXT();
@@ -546,7 +567,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_LdGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var || g.kind == Global::Const) PUSH(g.v);
                     else { Value v = loadGlobal(f, I.a); PUSH(std::move(v)); }
                     NEXT();
@@ -562,7 +583,7 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_StGlb: {
                     Value v = POP();
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var && v.tag < Tag::Str) g.v = std::move(v);
                     else storeGlobal(f, I.a, std::move(v), false);
                     NEXT();
@@ -595,7 +616,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_RefGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
                     else if (g.kind == Global::Undef && !p->explicitVars) {
                         Value out;
@@ -614,7 +635,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.op == Op::IdxLoc || I.op == Op::RefIdxLoc) target = &L[I.a].derefMut();
                     else if (I.op == Op::IdxFld || I.op == Op::RefIdxFld) target = &f.me->fields[size_t(I.a)];
                     else {
-                        Global &g = globals[size_t(I.a)];
+                        Global &g = (*gptr[size_t(I.a)]);
                         if (g.kind == Global::Proc) {
                             r = call(g.proc, nullptr, args, I.b);
                             while (sp > args) (--sp)->drop();
@@ -649,7 +670,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (kindOp == Op::StIdxLoc) target = &L[I.a].derefMut();
                     else if (kindOp == Op::StIdxFld) target = &f.me->fields[size_t(I.a)];
                     else {
-                        Global &g = globals[size_t(I.a)];
+                        Global &g = (*gptr[size_t(I.a)]);
                         if (g.kind == Global::Undef) {
                             Value out;
                             std::vector<Value> all(args, args + I.b);
@@ -727,6 +748,11 @@ Value Interp::exec(Frame &f, int pc)
                 }
                 L_Add: L_Sub: L_Mul: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
@@ -750,8 +776,16 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.d) {
                         // fused "x = <this result>" into a local
                         Value &d = L[I.d - 1];
-                        if (d.tag >= Tag::RefElem) d.derefMut() = POP();
-                        else d = POP();
+                        Value &top = sp[-1];
+                        --sp;
+                        if (d.tag >= Tag::RefElem) d.derefMut() = std::move(top);
+                        else {
+                            if (d.tag >= Tag::Str) d.release();
+                            d.tag = top.tag;
+                            d.aux = top.aux;
+                            d.raw = top.raw;
+                            top.tag = Tag::Empty;
+                        }
                     }
                     NEXT();
                 }
@@ -759,6 +793,11 @@ Value Interp::exec(Frame &f, int pc)
                 L_IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); NEXT(); }
                 L_Mod: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
@@ -778,6 +817,11 @@ Value Interp::exec(Frame &f, int pc)
                 L_Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); NEXT(); }
                 L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: {
                     Value imm;
+                    if (I.c & 2) {
+                        const Value &v = L[I.a];
+                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                        else PUSH(v);
+                    }
                     if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                     Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
                     int c;
@@ -790,6 +834,26 @@ Value Interp::exec(Frame &f, int pc)
                         c = compareValues(a, b);
                     }
                     if (!I.c) (--sp)->drop();
+                    if (I.d > 0) {
+                        // fused with the conditional jump that followed: jump when not true
+                        bool t = false;
+                        if (c != 2) {
+                            switch (I.op) {
+                            case Op::Eq: t = c == 0; break;
+                            case Op::Ne: t = c != 0; break;
+                            case Op::Lt: t = c < 0; break;
+                            case Op::Le: t = c <= 0; break;
+                            case Op::Gt: t = c > 0; break;
+                            default: t = c >= 0; break;
+                            }
+                        }
+                        (--sp)->drop();
+                        if (!t) {
+                            if (code + (I.d - 1) < next) checkStop();
+                            next = code + (I.d - 1);
+                        }
+                        NEXT();
+                    }
                     if (c == 2) { sp[-1] = Value::null(); NEXT(); }
                     bool r;
                     switch (I.op) {
@@ -833,6 +897,7 @@ Value Interp::exec(Frame &f, int pc)
                     Value *d = I.op == Op::ConcatLoc ? &L[I.a].derefMut() : varPtr(f, packVar(VGlb, I.a));
                     const Value &rv = v.deref();
                     if (d->tag == Tag::Str && d->s->rc == 1 && rv.tag != Tag::Null && rv.tag != Tag::Obj) {
+                        if (rv.tag == Tag::Str && d->s->s.size() + rv.s->s.size() > (1 << 28)) throwError(14);
                         if (rv.tag == Tag::Str) d->s->s += rv.s->s;
                         else d->s->s += toStr(rv);
                     } else {
@@ -882,6 +947,7 @@ Value Interp::exec(Frame &f, int pc)
                 L_ForStep: {
                     Value *var = I.a >> 28 == VLoc ? &L[varIndex(I.a)].derefMut() : varPtr(f, I.a);
                     const Value &end = L[I.b], &step = L[I.b + 1];
+                    if (step.tag == Tag::Empty) NEXT(); // its For line failed: leave the loop
                     bool more;
                     if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
                         int32_t n = int32_t(var->i) + step.i;
@@ -893,9 +959,9 @@ Value Interp::exec(Frame &f, int pc)
                         int64_t n = int64_t(var->tag == Tag::Int ? var->i : var->l) + (step.tag == Tag::Int ? step.i : step.l);
                         int64_t e = end.tag == Tag::Int ? end.i : end.l;
                         bool small = var->tag == Tag::Int && step.tag == Tag::Int;
-                        if (small && n >= -32768 && n <= 32767) *var = Value::integer(int16_t(n));
-                        else if (n >= INT32_MIN && n <= INT32_MAX) *var = Value::lng(int32_t(n));
-                        else *var = Value::dbl(double(n));
+                        if (small && n >= -32768 && n <= 32767) var->raw = int16_t(n);
+                        else if (n >= INT32_MIN && n <= INT32_MAX) { var->tag = Tag::Long; var->raw = int32_t(n); }
+                        else { var->tag = Tag::Double; var->d = double(n); }
                         more = (step.tag == Tag::Int ? step.i : step.l) >= 0 ? n <= e : n >= e;
                     } else {
                         if (var->tag == Tag::Obj || var->tag == Tag::Str || var->tag == Tag::Null) throwError(E_TypeMismatch);
@@ -925,6 +991,8 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_ForEachStep: {
+                    // a loop whose start failed under On Error Resume Next ends at once
+                    if (L[I.b].tag != Tag::Arr) { next = code + I.d; NEXT(); }
                     ArrayData *a = L[I.b].a;
                     int32_t &i = L[I.b + 1].l;
                     if (size_t(i) >= a->v.size()) { next = code + I.d; NEXT(); }
@@ -977,7 +1045,7 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_StConstGlb: {
-                    Global &g = globals[size_t(I.a)];
+                    Global &g = (*gptr[size_t(I.a)]);
                     g.v = POP();
                     g.kind = Global::Const;
                     NEXT();
@@ -986,19 +1054,56 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.c == 255) throwError(E_WrongArgs);
                     Value src = POP();
                     int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
-                    VbsError *pending = nullptr;
                     Value r;
                     try {
                         r = execInScope(toStr(src), mode, &f);
                     } catch (VbsError &e) {
+                        // a syntax error in the text is a run-time error of this statement
                         if (e.compile) { e.compile = false; e.line = 0; e.column = 0; }
-                        pending = &e;
                         throw;
                     }
-                    (void)pending;
                     PUSH(std::move(r));
                     NEXT();
                 }
+                L_LdLocM: case_ldlocm: {
+                    int id;
+                    if (Object *o = memberOf((*gptr[size_t(I.b)]), id)) {
+                        Value keep = Value::object(o);
+                        Value r = o->invoke(*this, id, Object::Get, nullptr, 0);
+                        if (aborted) abortRun();
+                        PUSH(std::move(r));
+                        NEXT();
+                    }
+                    const Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v.deref());
+                    else PUSH(v);
+                    NEXT();
+                }
+                L_RefLocM: {
+                    int id;
+                    if (memberOf((*gptr[size_t(I.b)]), id)) goto case_ldlocm;
+                    Value &v = L[I.a];
+                    if (v.tag >= Tag::RefElem) PUSH(v);
+                    else PUSH(Value::ref(&v));
+                    NEXT();
+                }
+                L_StLocM: L_SetLocM: {
+                    Value v = POP();
+                    bool set = I.op == Op::SetLocM;
+                    int id;
+                    if (Object *o = memberOf((*gptr[size_t(I.b)]), id)) {
+                        Value keep = Value::object(o);
+                        o->invoke(*this, id, set ? Object::Set : Object::Let, &v, 1);
+                        if (aborted) abortRun();
+                        NEXT();
+                    }
+                    if (set) setValue(v); else letValue(v);
+                    Value &d = L[I.a];
+                    if (d.tag >= Tag::RefElem) d.derefMut() = std::move(v);
+                    else d = std::move(v);
+                    NEXT();
+                }
+                L_Fail: throwError(I.a);
                 L_CaseEq: {
                     Value b = POP();
                     int c = compareValues(sp[-1], b);

@@ -31,7 +31,6 @@ struct Frame {
     ClassInstance *me = nullptr;
     Frame *parent = nullptr;
     bool resumeNext = false;
-    int line = 0, col = 0;
 };
 
 // Host hooks for the dialogs and object creation the language offers.
@@ -65,7 +64,7 @@ public:
     // global table
     int globalSlot(const QString &lname); // finds or creates (Undef)
     int findGlobal(const QString &lname) const { return globalIndex.value(lname, -1); }
-    Global &global(int i) { return globals[size_t(i)]; }
+    Global &global(int i) { return *gptr[size_t(i)]; }
     ClassDef *findClass(const QString &lname) const { return classes.value(lname, nullptr); }
     void registerClass(ClassDef *c);
     Proc *newProc();
@@ -85,6 +84,8 @@ public:
     Hooks ownHooks;
     Hooks *hooks = &ownHooks;
     std::vector<Value> globalMembers; // objects whose members are usable without their name
+    int memberGen = 0;
+    Object *memberOf(Global &g, int &id);
     uint32_t rndSeed = 0x50000;
     double lastRnd = 0;
     int maxDepth = 1800;
@@ -112,7 +113,8 @@ private:
     bool globalMember(const QString &lname, int kind, Value *args, int argc, Value &out);
     void redim(Value &target, Value *bounds, int n, bool preserve);
 
-    std::deque<Global> globals;
+    std::deque<Global> globals;   // stable addresses for ByRef references
+    std::vector<Global *> gptr;   // the same, indexable in one step
     QHash<QString, int> globalIndex;
     QHash<QString, ClassDef *> classes;
     std::vector<std::unique_ptr<Proc>> procs;

@@ -189,7 +189,11 @@ Value QtObject::invoke(Interp &in, int id, int kind, Value *args, int argc)
     throwPending();
     if (!ok) throwError(E_InvalidCall);
     Value r = fromVariant(ret);
-    if (extra) return in.indexValue(r, args + pc, extra);
+    if (extra) {
+        // more arguments than the method takes index its result, as in Items(1)
+        if (r.tag != Tag::Obj && r.tag != Tag::Arr) throwError(E_WrongArgs);
+        return in.indexValue(r, args + pc, extra);
+    }
     return r;
 }
 

@@ -65,8 +65,10 @@ void Value::release()
 int64_t ArrayData::flatIndex(const Value *subs, int n, Interp &) const
 {
     if (n != int(dims.size())) throwError(E_Subscript);
+    // column-major like the classic engine: the first subscript varies fastest, so For Each
+    // order matches and ReDim Preserve of the last dimension keeps every element in place
     int64_t idx = 0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = n - 1; k >= 0; --k) {
         const Value &sv = subs[k].deref();
         int32_t sub = (sv.tag == Tag::Int) ? sv.i : (sv.tag == Tag::Long ? sv.l : toLong(sv));
         int64_t off = int64_t(sub) - dims[size_t(k)].lbound;
@@ -576,6 +578,7 @@ Value opConcat(const Value &x, const Value &y)
     if (a.tag == Tag::Null && b.tag == Tag::Null) return Value::null();
     QString r = a.tag == Tag::Null ? QString() : toStr(a);
     if (b.tag != Tag::Null) r += toStr(b);
+    if (r.size() > (1 << 28)) throwError(14);
     return Value::str(std::move(r));
 }
 
