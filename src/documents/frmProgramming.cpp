@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -498,9 +497,4 @@ void frmProgramming::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_host)
         m_host->DocumentClosed(this);
-}
-
-bool frmProgramming::eventFilter(QObject *watched, QEvent *event)
-{
-    return QWidget::eventFilter(watched, event);
 }

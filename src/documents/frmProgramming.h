@@ -5,7 +5,6 @@
 class DocumentHost;
 class CodeList;
 class EditControl;
-class QLineEdit;
 class QTimer;
 
 // A document window: one text in the editing control `txtText`. Its caption is the file name
@@ -74,7 +73,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onSelChange();
@@ -89,7 +87,6 @@ private:
     ReadOnlyAnswer checkReadOnly(const QString &path);
 
     DocumentHost *m_host;
-    QLineEdit *txt = nullptr; // takes the keyboard while Ctrl is held
     QTimer *timAutoSave = nullptr;
     QString m_curFilename;
     bool m_changed = false;
