@@ -3,5 +3,5 @@ local function fib(n)
   return fib(n - 1) + fib(n - 2)
 end
 local r
-for k = 1, 5 do r = fib(27) end
+for k = 1, 20 do r = fib(27) end
 print(r)

@@ -1,4 +1,4 @@
-' recursive Fibonacci of 27, five times over
+' recursive Fibonacci of 27, twenty times over
 Function Fib(n)
   If n < 2 Then
     Fib = n
@@ -7,5 +7,5 @@ Function Fib(n)
   End If
 End Function
 Dim k, r
-For k = 1 To 5 : r = Fib(27) : Next
+For k = 1 To 20 : r = Fib(27) : Next
 WScript.Echo r

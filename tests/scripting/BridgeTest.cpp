@@ -128,7 +128,8 @@ TEST_F(BridgeTest, IndexedMembersAndDefaultMembers)
     EXPECT_EQ(host.array.items[1]->left, 300);
     EXPECT_EQ(host.array.items[1]->caption, "OK");
     EXPECT_EQ(eval("s"), "Button 0;OK;Button 2;Button 3;");
-    EXPECT_EQ(eval("Host.Buttons(2) Is Host.ButtonList(2)"), "False"); // distinct wrappers, like distinct references
+    EXPECT_EQ(eval("Host.Buttons(2) Is Host.ButtonList(2)"), "True"); // one object, however reached
+    EXPECT_EQ(eval("Host.Buttons(2) Is Host.Buttons(1)"), "False");
 }
 
 TEST_F(BridgeTest, MembersUsableWithoutTheName)
@@ -177,6 +178,12 @@ TEST_F(BridgeTest, DeletedObjectIsAnError)
     engine.addObject("Temp", temp, false);
     EXPECT_EQ(eval("Temp.Caption"), "");
     delete temp;
+    EXPECT_EQ(errorOf("x = Temp.Caption"), 424);
+    // a new object, perhaps at the same address, is a different object to scripts
+    auto other = std::make_unique<Button>();
+    other->caption = "other";
+    engine.addObject("Other", other.get(), false);
+    EXPECT_EQ(eval("Other.Caption"), "other");
     EXPECT_EQ(errorOf("x = Temp.Caption"), 424);
 }
 

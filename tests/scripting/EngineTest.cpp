@@ -53,6 +53,17 @@ TEST(Engine, SyntaxErrorsCarryNumberLineAndColumn)
     }
 }
 
+TEST(Engine, AcceptsWindowsLineEndsAndAByteOrderMark)
+{
+    vbs::Engine e;
+    ASSERT_TRUE(e.addCode(QString(QChar(0xFEFF)) + "Dim a\r\na = 1 + _\r\n  2\r\n")) << e.error().description.toStdString();
+    QString s;
+    ASSERT_TRUE(e.evalToString("a", &s));
+    EXPECT_EQ(s, "3");
+    EXPECT_FALSE(e.addCode("x = 1\r\ny = (2\r\n"));
+    EXPECT_EQ(e.error().line, 2);
+}
+
 TEST(Engine, RuntimeErrorsAndTheirCode)
 {
     vbs::Engine e;

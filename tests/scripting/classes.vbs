@@ -62,6 +62,9 @@ Check "Property Set", TypeName(h.Item), "Named"
 Dim plain : plain = New Named
 Check "Let of an object takes its default value", plain, "named text"
 Check "default member in concatenation", "[" & New Named & "]", "[named text]"
+Dim box : Set box = New Counter
+box.Name = New Named
+Check "Let of an object into a property", box.Name, "named text"
 
 ' Nothing and Is
 Dim n : Set n = Nothing

@@ -691,7 +691,7 @@ Value fInputBox(Interp &in, Value *a, int n)
     if (!in.hooks->inputBox) return S(def);
     bool cancelled = false;
     QString r = in.hooks->inputBox(prompt, title, def, cancelled);
-    return cancelled ? Value() : S(r);
+    return cancelled ? S(QString()) : S(r); // Cancel gives a zero-length string
 }
 Value fGetRef(Interp &in, Value *a, int)
 {

@@ -72,7 +72,7 @@ bool Engine::addCode(const QString &code)
 
 void Engine::addObject(const QString &name, QObject *object, bool membersGlobal)
 {
-    m_interp->addObject(name, new QtObject(object), membersGlobal);
+    m_interp->addObject(name, QtObject::wrap(object), membersGlobal);
 }
 
 void Engine::addObject(const QString &name, Object *object, bool membersGlobal)

@@ -135,7 +135,7 @@ public:
             {"fileexists", 1}, {"folderexists", 2}, {"getfilename", 3}, {"getparentfoldername", 4},
             {"buildpath", 5}, {"opentextfile", 6}, {"createtextfile", 7}, {"deletefile", 8}, {"copyfile", 9},
             {"getfile", 10}, {"getbasename", 11}, {"getextensionname", 12}, {"createfolder", 13},
-            {"getabsolutepathname", 14}, {"deletefolder", 15}, {"movefile", 16}, {"gettempname", 17}};
+            {"getabsolutepathname", 14}, {"movefile", 16}, {"gettempname", 17}};
         return m;
     }
 
@@ -244,13 +244,6 @@ public:
             return Value::str(QFileInfo(str(0)).absoluteFilePath());
         }
         case 14: need(1, 1); return Value::str(QFileInfo(str(0)).absoluteFilePath());
-        case 15: {
-            need(1, 2);
-            QDir d(str(0));
-            if (!d.exists()) throwError(E_PathNotFound);
-            if (!d.removeRecursively()) throwError(E_PermissionDenied);
-            return Value();
-        }
         case 17: need(0, 0); return Value::str(QStringLiteral("rad%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(5).toUpper()));
         }
         throwError(E_NoMember);

@@ -712,7 +712,12 @@ Value Interp::exec(Frame &f, int pc)
                 L_StMember: L_SetMember: {
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMember) setValue(sp[-1]);
-                    else if (sp[-1].tag >= Tag::RefElem) { Value d = sp[-1].deref(); sp[-1] = std::move(d); }
+                    else {
+                        // a Let passes values: arrays by copy, objects by their default member
+                        Value d = sp[-1].deref();
+                        letValue(d);
+                        sp[-1] = std::move(d);
+                    }
                     callMember(f, args[-1], I.a, I.op == Op::SetMember ? Object::Set : Object::Let, args, I.b + 1);
                     while (sp > args - 1) (--sp)->drop();
                     NEXT();
@@ -727,6 +732,11 @@ Value Interp::exec(Frame &f, int pc)
                 L_StMe: L_SetMe: {
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMe) setValue(sp[-1]);
+                    else {
+                        Value d = sp[-1].deref();
+                        letValue(d);
+                        sp[-1] = std::move(d);
+                    }
                     meMember(f, I.a, I.op == Op::SetMe ? Object::Set : Object::Let, args, I.b + 1);
                     while (sp > args) (--sp)->drop();
                     NEXT();

@@ -58,7 +58,7 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
     while (i < n) {
         QChar c = p[i];
         ushort u = c.unicode();
-        if (u == ' ' || u == '\t' || u == 0xA0) { ++i; space = true; continue; }
+        if (u == ' ' || u == '\t' || u == 0xA0 || u == 0xFEFF) { ++i; space = true; continue; } // 0xFEFF: a byte-order mark
         if (u == '\r' || u == '\n') {
             push(Tok::Newline, i);
             if (u == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n')) ++i;

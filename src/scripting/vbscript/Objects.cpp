@@ -52,7 +52,7 @@ Value ErrObject::invoke(Interp &, int id, int kind, Value *args, int argc)
         e.number = toLong(args[0]);
         if (e.number == 0) throwError(E_InvalidCall);
         // numbers like &H800A0005 name the same error as 5
-        int plain = (e.number & 0xFFFF0000) == int(0x800A0000) ? e.number & 0xFFFF : e.number;
+        int plain = (unsigned(e.number) & 0xFFFF0000u) == 0x800A0000u ? e.number & 0xFFFF : e.number;
         e.source = argc > 1 && !args[1].deref().isEmpty() ? toStr(args[1]) : QStringLiteral("Microsoft VBScript runtime error");
         e.description = argc > 2 && !args[2].deref().isEmpty() ? toStr(args[2]) : errorText(plain);
         if (argc > 3) helpFile = toStr(args[3]);

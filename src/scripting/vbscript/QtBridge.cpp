@@ -76,7 +76,27 @@ const QtObject::Table &QtObject::table() const
     return *t;
 }
 
-QtObject::QtObject(QObject *o) : obj(o), meta(o ? o->metaObject() : &QObject::staticMetaObject) {}
+namespace {
+thread_local QHash<QObject *, QtObject *> g_wrappers;
+}
+
+QtObject::QtObject(QObject *o) : obj(o), key(o), meta(o ? o->metaObject() : &QObject::staticMetaObject) {}
+
+QtObject::~QtObject()
+{
+    auto it = g_wrappers.find(key);
+    if (it != g_wrappers.end() && *it == this) g_wrappers.erase(it);
+}
+
+QtObject *QtObject::wrap(QObject *o)
+{
+    // an entry whose QObject died may name a new object at the same address: check the pointer
+    auto it = g_wrappers.find(o);
+    if (it != g_wrappers.end() && (*it)->obj.data() == o) return *it;
+    auto *w = new QtObject(o);
+    g_wrappers.insert(o, w);
+    return w;
+}
 
 QString QtObject::typeName() const { return QString::fromLatin1(meta->className()); }
 const void *QtObject::classKey() const { return &table(); }
@@ -275,7 +295,7 @@ Value fromVariant(const QVariant &v)
     }
     if (t.flags() & QMetaType::PointerToQObject) {
         QObject *o = v.value<QObject *>();
-        return o ? Value::object(new QtObject(o)) : Value::nothing();
+        return o ? Value::object(QtObject::wrap(o)) : Value::nothing();
     }
     if (v.canConvert<QString>()) return Value::str(v.toString());
     return Value();

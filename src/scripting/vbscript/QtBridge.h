@@ -13,6 +13,9 @@ class QtObject : public Object
 {
 public:
     explicit QtObject(QObject *o);
+    ~QtObject() override;
+    // The one wrapper of a QObject while any script holds it, so that Is compares objects.
+    static QtObject *wrap(QObject *o);
     QString typeName() const override;
     const void *classKey() const override;
     int dispId(const QString &lname) override;
@@ -27,6 +30,7 @@ private:
     struct Table;
     const Table &table() const;
     QPointer<QObject> obj;
+    QObject *key; // the address it was wrapped under, kept after the object dies
     const QMetaObject *meta;
 };
 
