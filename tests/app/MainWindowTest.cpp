@@ -5,6 +5,7 @@
 #include "EditControl.h"
 #include "RecentFiles.h"
 #include "ResStrings.h"
+#include "RunningProgram.h"
 #include "ScriptedPrompts.h"
 #include "SessionSaving.h"
 #include "Settings.h"
@@ -34,49 +35,16 @@
 #include <memory>
 
 namespace {
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public RunningProgram
 {
 protected:
     void SetUp() override
     {
-        SetExecutableNameForSettings("scrivolant");
-        QFile::remove(SettingsFilePath(AppName::T));
-        frmMain::OpenFileHook = nullptr;
+        RunningProgram::SetUp();
         docsDir = TestEnv::appDir() + "docs/";
         QDir().mkpath(docsDir);
     }
-    void TearDown() override
-    {
-        if (w && !w->Ended()) {
-            // Leave without prompts: nothing is changed any more.
-            for (QWidget *c : w->ChildWindows())
-                if (auto *d = qobject_cast<frmProgramming *>(c))
-                    d->SetChanged(false);
-            w->close();
-        }
-    }
-    void start(const QString &commandLine = QString())
-    {
-        w.reset(Main(commandLine));
-        QApplication::processEvents();
-    }
-    QList<frmProgramming *> documents() const
-    {
-        QList<frmProgramming *> list;
-        for (QWidget *c : w->ChildWindows())
-            if (auto *d = qobject_cast<frmProgramming *>(c))
-                list << d;
-        return list;
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    QString file(const QString &name, const QByteArray &bytes) { return TestEnv::writeFile(docsDir + name, bytes); }
 
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> w;
     QString docsDir;
 };
 }

@@ -7,6 +7,7 @@
 #include "ResStrings.h"
 #include "EditControl.h"
 #include "LanguageScheme.h"
+#include "RunningProgram.h"
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -23,29 +24,18 @@
 #include <functional>
 #include <memory>
 
-class CommandWindowTest : public ::testing::Test
+class CommandWindowTest : public RunningProgram
 {
 protected:
     void SetUp() override
     {
-        SetExecutableNameForSettings("scrivolant");
-        QFile::remove(SettingsFilePath(AppName::T));
-        frmMain::OpenFileHook = nullptr;
+        RunningProgram::SetUp();
         registerTestLanguages();
-        w.reset(Main(QString()));
-        settle();
+        start();
         ASSERT_FALSE(documents().isEmpty());
         doc = documents().first();
         cmds = w->findChild<DocumentCommands *>();
         ASSERT_NE(cmds, nullptr);
-    }
-    void TearDown() override
-    {
-        if (w && !w->Ended()) {
-            for (frmProgramming *d : documents())
-                d->SetChanged(false);
-            w->close();
-        }
     }
     static void registerTestLanguages()
     {
@@ -61,19 +51,6 @@ protected:
         block.BlockCommentStarts = QStringLiteral("<!--\n{");
         block.BlockCommentEnds = QStringLiteral("-->\n}");
         EditControlGlobals::RegisterScheme(QStringLiteral("TestBlock"), block);
-    }
-    QList<frmProgramming *> documents() const
-    {
-        QList<frmProgramming *> list;
-        for (QWidget *c : w->ChildWindows())
-            if (auto *d = qobject_cast<frmProgramming *>(c))
-                list << d;
-        return list;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
     }
     void trigger(const char *action)
     {
@@ -100,13 +77,6 @@ protected:
             f(m);
         });
     }
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        return TestEnv::writeFile(TestEnv::appDir() + QStringLiteral("docs/") + name, bytes);
-    }
-
-    ScriptedPrompts prompts;
-    std::unique_ptr<frmMain> w;
     frmProgramming *doc = nullptr;
     DocumentCommands *cmds = nullptr;
 };
