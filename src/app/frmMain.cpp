@@ -232,7 +232,13 @@ void frmMain::restorePosition()
         const int top = read("MainTop", y());
         const int width = read("MainWidth", this->width());
         const int height = read("MainHeight", this->height());
-        move(left, top);
+        // A position stored on a screen that is gone would put the window out of reach.
+        const QRect wanted(left, top, width > 0 ? width : this->width(), height > 0 ? height : this->height());
+        bool visible = QGuiApplication::screens().isEmpty();
+        for (const QScreen *s : QGuiApplication::screens())
+            visible = visible || s->availableGeometry().intersects(wanted.adjusted(0, 0, 0, -wanted.height() + 40));
+        if (visible)
+            move(left, top);
         if (width > 0 && height > 0)
             resize(width, height);
     }

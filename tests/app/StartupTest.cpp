@@ -150,3 +150,12 @@ TEST_F(StartupTest, ClosingMinimisedStoresTheStateButKeepsThePosition)
     EXPECT_EQ(SettingForm::StrictDecimal(setting("Settings", "MainLeft")).value_or(0), 1500.f);
     EXPECT_EQ(setting("Settings", "MainWidth"), "<absent>");
 }
+
+TEST_F(StartupTest, PositionOnAScreenThatIsGoneIsNotRestored)
+{
+    SaveSetting(AppName::T, "Settings", "MainLeft", SettingForm::DecimalText(-90000 * 15.0));
+    SaveSetting(AppName::T, "Settings", "MainTop", SettingForm::DecimalText(-90000 * 15.0));
+    auto w = start();
+    EXPECT_GT(w->x(), -90000);
+    w->close();
+}
