@@ -147,7 +147,9 @@ void frmProgramming::SetChanged(bool changed)
         caption += QLatin1Char('*');
     else if (!changed && caption.endsWith(QLatin1Char('*')))
         caption.chop(1);
-    SetCaption(caption);
+    // Every keystroke sets the flag again: the tabs need refreshing only when the caption moves.
+    if (caption != windowTitle())
+        SetCaption(caption);
 }
 
 QString frmProgramming::Language() const { return txtText->Language(); }
