@@ -76,11 +76,11 @@ CheckErrors Array( _
 ' Option Explicit in its own unit, with the name in the message
 Dim msg
 On Error Resume Next
-ExecuteGlobal "Option Explicit" & vbLf & "Sub UsesUndeclared() : zz = 1 : End Sub"
+ExecuteGlobal "Option Explicit" & vbLf & "Sub UsesUndeclared() : zZ = 1 : End Sub"
 UsesUndeclared
 msg = Err.Number & " " & Err.Description
 On Error GoTo 0
-Check "Variable is undefined", msg, "500 Variable is undefined: 'zz'"
+Check "Variable is undefined", msg, "500 Variable is undefined: 'zZ'"
 
 ' compile errors through Execute carry their numbers
 On Error Resume Next

@@ -90,12 +90,21 @@ ClassDef *Interp::newClass()
 
 void Interp::registerClass(ClassDef *c) { classes.insert(c->name.toLower(), c); }
 
+std::vector<Token> Interp::lex(const QString &src, int firstLine)
+{
+    std::vector<Token> tokens = tokenize(src, firstLine);
+    for (const Token &t : tokens)
+        if (!t.lower.isEmpty() && !spellings.contains(t.lower))
+            spellings.insert(t.lower, t.text);
+    return tokens;
+}
+
 int Interp::globalSlot(const QString &lname)
 {
     auto it = globalIndex.find(lname);
     if (it != globalIndex.end()) return *it;
     globals.emplace_back();
-    globals.back().name = lname;
+    globals.back().name = spellings.value(lname, lname); // messages show the name as written
     gptr.push_back(&globals.back());
     int i = int(globals.size()) - 1;
     globalIndex.insert(lname, i);
@@ -128,7 +137,7 @@ bool Interp::hasProc(const QString &name) const
 void Interp::addCode(const QString &src, int firstLine)
 {
     CurrentGuard g(this);
-    Compiler c(*this, tokenize(src, firstLine));
+    Compiler c(*this, lex(src, firstLine));
     Proc *p = c.compileUnit();
     runGlobalCode(p);
 }
@@ -191,7 +200,7 @@ Value Interp::runProc(const QString &name, Value *args, int argc)
 Value Interp::eval(const QString &expr)
 {
     CurrentGuard g(this);
-    Compiler c(*this, tokenize(expr));
+    Compiler c(*this, lex(expr));
     Proc *p = c.compileScoped(nullptr, true);
     Value *L = sp;
     sp += p->nlocals;
@@ -213,7 +222,7 @@ Value Interp::eval(const QString &expr)
 
 Value Interp::execInScope(const QString &src, int mode, Frame *scope)
 {
-    Compiler c(*this, tokenize(src));
+    Compiler c(*this, lex(src));
     if (mode == 1 || (mode == 0 && (!scope || scope->proc->kind == Proc::Global))) {
         Proc *p = c.compileUnit();
         runGlobalCode(p);

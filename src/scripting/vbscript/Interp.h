@@ -1,6 +1,7 @@
 #pragma once
 #include "Bytecode.h"
 #include "Errors.h"
+#include "Lexer.h"
 
 #include <QHash>
 #include <atomic>
@@ -116,6 +117,9 @@ private:
     std::deque<Global> globals;   // stable addresses for ByRef references
     std::vector<Global *> gptr;   // the same, indexable in one step
     QHash<QString, int> globalIndex;
+    // The first spelling of every name seen, for messages.
+    QHash<QString, QString> spellings;
+    std::vector<Token> lex(const QString &src, int firstLine = 1);
     QHash<QString, ClassDef *> classes;
     std::vector<std::unique_ptr<Proc>> procs;
     std::vector<std::unique_ptr<ClassDef>> classDefs;
