@@ -104,7 +104,7 @@ int Interp::globalSlot(const QString &lname)
     auto it = globalIndex.find(lname);
     if (it != globalIndex.end()) return *it;
     globals.emplace_back();
-    globals.back().name = spellings.value(lname, lname); // messages show the name as written
+    globals.back().name = lname;
     gptr.push_back(&globals.back());
     int i = int(globals.size()) - 1;
     globalIndex.insert(lname, i);
@@ -342,7 +342,7 @@ Value *Interp::varPtr(Frame &f, int32_t packed)
     case VGlb: {
         Global &g = (*gptr[size_t(idx)]);
         if (g.kind == Global::Undef) {
-            if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+            if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
             g.kind = Global::Var;
         }
         if (g.kind != Global::Var) throwError(E_IllegalAssign);
@@ -377,7 +377,7 @@ Value Interp::loadGlobal(Frame &f, int gi)
     }
     Value out;
     if (globalMember(g.name, Object::Get, nullptr, 0, out)) return out;
-    if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+    if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
     return Value();
 }
 
@@ -392,7 +392,7 @@ void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
     if (g.kind == Global::Undef) {
         Value arg = v, out;
         if (globalMember(g.name, set ? Object::Set : Object::Let, &arg, 1, out)) return;
-        if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+        if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
         if (set) setValue(v); else letValue(v);
         g.kind = Global::Var;
         g.v = std::move(v);
@@ -413,7 +413,7 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     }
     Value out;
     if (globalMember(g.name, Object::Get, args, argc, out)) return out;
-    if (f.proc->explicitVars) throwError(E_Undefined, g.name);
+    if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
     throwError(E_TypeMismatch, (*gptr[size_t(gi)]).name);
 }
 

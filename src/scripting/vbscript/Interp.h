@@ -117,7 +117,7 @@ private:
     std::deque<Global> globals;   // stable addresses for ByRef references
     std::vector<Global *> gptr;   // the same, indexable in one step
     QHash<QString, int> globalIndex;
-    // The first spelling of every name seen, for messages.
+    // The first spelling of every name seen (names are kept in lower case), for messages.
     QHash<QString, QString> spellings;
     std::vector<Token> lex(const QString &src, int firstLine = 1);
     QHash<QString, ClassDef *> classes;
