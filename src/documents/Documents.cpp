@@ -35,7 +35,7 @@ frmProgramming *Documents::OpenProgDoc(const QString &path, QString *error)
     frmProgramming *doc = language ? LoadNewProgrammingDoc(*language) : LoadNewDoc();
     if (QFileInfo(path).isDir()) {
         if (error)
-            *error = QStringLiteral("is a folder");
+            *error = QStringLiteral("It is a folder.");
         return doc;
     }
     doc->LoadFile(path, error);
@@ -58,6 +58,9 @@ frmProgramming *Documents::OpenNewFile(const QString &path)
             RecentChanged();
     } else {
         QString text = ResStringFormat(274, path);
+        // The reason the system gave (no access, too large ...) helps more than a guess.
+        if (!error.isEmpty())
+            text += QStringLiteral("\n\n") + error;
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
         Prompts::instance().message(m_host ? m_host->DialogParent() : nullptr, text, MsgStyle::Exclamation,
                                     QStringLiteral("Scrivolant"));
