@@ -479,6 +479,37 @@ TEST_F(MainWindowTest, StatusShowsLineAndColumnFromOneAndPrettyListingOnEnter)
     Vars::PrettyListing = false;
 }
 
+TEST_F(MainWindowTest, StatusShowsTheCaretOfTheActiveDocumentOnly)
+{
+    start();
+    frmProgramming *first = documents().first();
+    first->txtText->SetText("abc");
+    frmProgramming *second = w->docs().LoadNewDoc();
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), second);
+    // Side by side, every window is drawn and reports its caret.
+    w->actionNamed("mnuWindowTileHorizontal")->trigger();
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), second);
+    second->txtText->SetText("x\ny\nz");
+    second->txtText->SetSel({2, 1, 2, 1}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "3", "2"));
+
+    // A caret moving in a window in the background leaves the status alone.
+    first->txtText->SetSel({0, 2, 0, 2}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "3", "2"));
+    EXPECT_EQ(w->StatusPanelText(3), QString::number(second->txtText->CharacterCode()));
+
+    // Bringing a window to the front shows its caret at once.
+    w->ActivateChild(first);
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), first);
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "1", "3"));
+    EXPECT_EQ(w->StatusPanelText(3), QString::number(int('c')));
+}
+
 TEST_F(MainWindowTest, StartWithoutDocumentHasTheDocumentCommandsOff)
 {
     SaveSetting(AppName::E, "StartupActions", "LoadNewDocument", "0");
