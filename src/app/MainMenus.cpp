@@ -453,6 +453,10 @@ void frmMain::NewWindow()
         return;
     const QString text = doc->txtText->Text();
     frmProgramming *copy = m_docs->LoadNewProgrammingDoc(doc->Language());
+    // The copy writes its text as the original does: a line typed into a copy of a CR LF
+    // document ends with CR LF too, and saving it keeps the original's encoding.
+    copy->txtText->SetLineEnd(doc->txtText->LineEnd());
+    copy->txtText->SetEncoding(doc->txtText->Encoding());
     copy->txtText->SetText(text);
     copy->SetChanged(true);
 }

@@ -42,7 +42,7 @@ public:
     // The active child window (document or browser), or nullptr.
     QWidget *ActiveChild() const;
     // The active document window, or nullptr when the active child is none or not a document.
-    frmProgramming *ActiveDocument() const;
+    frmProgramming *ActiveDocument() const override;
     QList<QWidget *> ChildWindows() const;
     QMenu *menuNamed(const QString &name) const;
     QAction *actionNamed(const QString &name) const;

@@ -17,6 +17,8 @@ public:
     virtual void ActivateChild(QWidget *child) = 0;
     // Re-reads the child windows and their captions into the window tabs.
     virtual void RefreshTabs() = 0;
+    // The active document window, or nullptr.
+    virtual frmProgramming *ActiveDocument() const = 0;
     // Status bar panel 1 to 6.
     virtual void SetStatusPanel(int panel, const QString &text) = 0;
     // A status message with picture `picture` (0: none) for five seconds.

@@ -238,8 +238,15 @@ void frmProgramming::onSelChange()
 {
     const SelRange r = txtText->GetSel(true);
     txtText->SetHighlightedLine(Vars::HighlightActiveLine ? r.EndLineNo : -1);
-    if (!m_host)
-        return;
+    // Windows in the background also move their carets (tiling resizes them): the status bar
+    // belongs to the active one.
+    if (m_host && m_host->ActiveDocument() == this)
+        showCaretInStatus();
+}
+
+void frmProgramming::showCaretInStatus()
+{
+    const SelRange r = txtText->GetSel(true);
     m_host->SetStatusPanel(2, ResStringFormat(220, QString::number(r.EndLineNo + 1), QString::number(r.EndColNo + 1)));
     m_host->SetStatusPanel(3, QString::number(txtText->CharacterCode()));
 }
@@ -464,8 +471,11 @@ void frmProgramming::AutosaveDocument()
 
 void frmProgramming::Activate()
 {
-    if (m_host)
-        m_host->DocumentActivated(this);
+    if (!m_host)
+        return;
+    m_host->DocumentActivated(this);
+    // The caret of the window that comes to the front, not of the one before.
+    showCaretInStatus();
 }
 
 void frmProgramming::Deactivate()

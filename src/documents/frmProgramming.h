@@ -76,6 +76,7 @@ protected:
 
 private:
     void onSelChange();
+    void showCaretInStatus();
     void onKeyDown(int keyCode, int shift, bool *cancel);
     void onKeyPress(const QString &character, bool *cancel);
     void prettyListCurrentLine();

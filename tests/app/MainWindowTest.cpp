@@ -479,6 +479,63 @@ TEST_F(MainWindowTest, StatusShowsLineAndColumnFromOneAndPrettyListingOnEnter)
     Vars::PrettyListing = false;
 }
 
+TEST_F(MainWindowTest, StatusShowsTheCaretOfTheActiveDocumentOnly)
+{
+    start();
+    frmProgramming *first = documents().first();
+    first->txtText->SetText("abc");
+    frmProgramming *second = w->docs().LoadNewDoc();
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), second);
+    // Side by side, every window is drawn and reports its caret.
+    w->actionNamed("mnuWindowTileHorizontal")->trigger();
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), second);
+    second->txtText->SetText("x\ny\nz");
+    second->txtText->SetSel({2, 1, 2, 1}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "3", "2"));
+
+    // A caret moving in a window in the background leaves the status alone.
+    first->txtText->SetSel({0, 2, 0, 2}, true);
+    settle();
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "3", "2"));
+    EXPECT_EQ(w->StatusPanelText(3), QString::number(second->txtText->CharacterCode()));
+
+    // Bringing a window to the front shows its caret at once.
+    w->ActivateChild(first);
+    settle();
+    ASSERT_EQ(w->ActiveDocument(), first);
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "1", "3"));
+    EXPECT_EQ(w->StatusPanelText(3), QString::number(int('c')));
+}
+
+TEST_F(MainWindowTest, NewWindowCopyWritesLineEndsAndEncodingOfTheOriginal)
+{
+    start();
+    // UTF-16 LE with byte order mark and CR LF: "a\r\nb\r\n".
+    const QByteArray original("\xFF\xFE" "a\0\r\0\n\0" "b\0\r\0\n\0", 14);
+    frmProgramming *doc = w->docs().OpenNewFile(file("wide.txt", original));
+    ASSERT_TRUE(doc);
+    w->ActivateChild(doc);
+    settle();
+    w->actionNamed("mnuWindowNewWindow")->trigger();
+    settle();
+    frmProgramming *copy = w->ActiveDocument();
+    ASSERT_TRUE(copy && copy != doc);
+    EXPECT_EQ(copy->txtText->Text(), doc->txtText->Text());
+
+    // A line typed at the end of the copy.
+    copy->txtText->SetSel({2, 0, 2, 0}, true);
+    QTest::keyClick(copy->txtText, Qt::Key_Return);
+    QTest::keyClicks(copy->txtText, "c");
+    const QString target = docsDir + "copy.txt";
+    prompts.saveAnswers = {target};
+    ASSERT_TRUE(copy->Save());
+    EXPECT_EQ(TestEnv::readFile(target),
+              QByteArray("\xFF\xFE" "a\0\r\0\n\0" "b\0\r\0\n\0" "\r\0\n\0" "c\0", 20));
+}
+
 TEST_F(MainWindowTest, StartWithoutDocumentHasTheDocumentCommandsOff)
 {
     SaveSetting(AppName::E, "StartupActions", "LoadNewDocument", "0");
