@@ -985,7 +985,17 @@ void EditControl::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    QsciScintilla::keyPressEvent(e);
+    // Other keys (arrows, Delete, Enter ...) repeat too after command 187.
+    const int times = m_repeat > 1 && vk != 16 && vk != 17 && vk != 18 ? m_repeat : 1;
+    if (times > 1) {
+        m_repeat = 0;
+        SendScintilla(SCI_BEGINUNDOACTION);
+        for (int i = 0; i < times; ++i)
+            QsciScintilla::keyPressEvent(e);
+        SendScintilla(SCI_ENDUNDOACTION);
+    } else {
+        QsciScintilla::keyPressEvent(e);
+    }
     flushChange();
 }
 

@@ -1,6 +1,7 @@
 // The numbered commands of the editing control, find and replace, bookmarks.
 #include "EditControl.h"
 
+#include "Prompts.h"
 #include "RegexSearch.h"
 
 #include <algorithm>
@@ -114,8 +115,15 @@ void EditControl::Redo()
 bool EditControl::ExecuteCmd(int command, const QVariant &data)
 {
     if (command == 187) {
-        // The next command (or typed character) runs this many times.
-        m_repeat = data.isValid() ? qMax(0, data.toInt()) : 0;
+        // The next command (or key) runs this many times; without a count the control asks.
+        if (data.isValid()) {
+            m_repeat = qMax(0, data.toInt());
+        } else {
+            bool ok = false;
+            const QString answer = Prompts::instance().input(this, QStringLiteral("Repeat the next command or key how many times?"),
+                                                             QStringLiteral("Scrivolant"), QStringLiteral("2"), &ok);
+            m_repeat = ok ? qBound(0, answer.trimmed().toInt(), 100000) : 0;
+        }
         return true;
     }
     const int times = m_repeat > 1 ? m_repeat : 1;

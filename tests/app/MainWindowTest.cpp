@@ -562,3 +562,25 @@ TEST_F(MainWindowTest, GoToColumnStaysWithinReachOfTheLine)
     EXPECT_EQ(doc->txtText->GetSel(true).EndLineNo, 1);
     EXPECT_LE(doc->txtText->GetSel(true).EndColNo, 8 + 10000);
 }
+
+TEST_F(MainWindowTest, RepeatCommandAsksForTheCountAndRepeatsTheNextKey)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("");
+    doc->txtText->setFocus();
+    prompts.inputAnswers = {"3"};
+    w->actionNamed("mnuToolRepeatCmd")->trigger();
+    QTest::keyClicks(doc->txtText, "x");
+    EXPECT_EQ(doc->txtText->Text(), "xxx");
+    doc->txtText->SetText("abcdef");
+    doc->txtText->SetSel({0, 0, 0, 0}, true);
+    prompts.inputAnswers = {"4"};
+    w->actionNamed("mnuToolRepeatCmd")->trigger();
+    QTest::keyClick(doc->txtText, Qt::Key_Delete);
+    EXPECT_EQ(doc->txtText->Text(), "ef");
+    prompts.inputAnswers = {QString()}; // cancelled: the next key runs once
+    w->actionNamed("mnuToolRepeatCmd")->trigger();
+    QTest::keyClicks(doc->txtText, "y");
+    EXPECT_EQ(doc->txtText->Text(), "yef");
+}
