@@ -278,8 +278,11 @@ void frmFind::ChangeControlStates(bool enabled)
     for (QWidget *page : {m_pages->widget(0), m_pages->widget(1), m_pages->widget(2)})
         for (QWidget *w : page->findChildren<QWidget *>())
             w->setEnabled(enabled);
-    if (enabled)
+    if (enabled) {
         optGotoWhat[2]->setEnabled(false);
+        // Another document may have become active behind the open dialog: show its line range.
+        UpdateUpDown();
+    }
 }
 
 void frmFind::UpdateUpDown()

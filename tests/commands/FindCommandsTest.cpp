@@ -234,6 +234,20 @@ TEST_F(FindTest, GoToChecksTheNumberAndMovesTheCaret)
     EXPECT_FALSE(child<QRadioButton>(f, "optGotoWhat2")->isEnabled());
 }
 
+TEST_F(FindTest, GoToRangeFollowsTheActiveDocumentWhileTheDialogStaysOpen)
+{
+    setText("1\n2\n3");
+    trigger("mnuGotoLine");
+    f->UpdateUpDown();
+    EXPECT_EQ(child<QRadioButton>(f, "optGotoWhat0")->text(), ResString(421) + " (1-3)");
+    frmProgramming *other = w->docs().LoadNewDoc();
+    other->txtText->SetText("a\nb\nc\nd\ne\nf\ng");
+    w->ActivateChild(doc);
+    w->ActivateChild(other);
+    settle();
+    EXPECT_EQ(child<QRadioButton>(f, "optGotoWhat0")->text(), ResString(421) + " (1-7)");
+}
+
 TEST_F(FindTest, KeysOfTheDialog)
 {
     setText("find me");
