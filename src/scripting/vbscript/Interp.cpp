@@ -207,16 +207,24 @@ Value Interp::eval(const QString &expr)
     Frame f;
     f.proc = p;
     f.locals = L;
+    return runFrame(f, L);
+}
+
+Value Interp::runFrame(Frame &f, Value *L)
+{
+    // The frame's locals start at L on the value stack; they go however the run ends.
+    auto unwind = [&] {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+    };
     Value r;
     try {
         r = exec(f);
     } catch (...) {
-        for (Value *x = L; x < sp; ++x) x->release();
-        sp = L;
+        unwind();
         throw;
     }
-    for (Value *x = L; x < sp; ++x) x->release();
-    sp = L;
+    unwind();
     return r;
 }
 
@@ -242,16 +250,7 @@ Value Interp::execInScope(const QString &src, int mode, Frame *scope)
     f.locals = L;
     f.me = scope ? scope->me : nullptr;
     f.parent = cur;
-    Value r;
-    try {
-        r = exec(f);
-    } catch (...) {
-        for (Value *x = L; x < sp; ++x) x->release();
-        sp = L;
-        throw;
-    }
-    for (Value *x = L; x < sp; ++x) x->release();
-    sp = L;
+    Value r = runFrame(f, L);
     return mode == 2 ? r : Value();
 }
 

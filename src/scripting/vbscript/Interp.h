@@ -120,6 +120,7 @@ private:
     // The first spelling of every name seen (names are kept in lower case), for messages.
     QHash<QString, QString> spellings;
     std::vector<Token> lex(const QString &src, int firstLine = 1);
+    Value runFrame(Frame &f, Value *L);
     QHash<QString, ClassDef *> classes;
     std::vector<std::unique_ptr<Proc>> procs;
     std::vector<std::unique_ptr<ClassDef>> classDefs;
