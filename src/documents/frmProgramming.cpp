@@ -487,6 +487,9 @@ void frmProgramming::Deactivate()
 void frmProgramming::closeEvent(QCloseEvent *event)
 {
     if (m_changed) {
+        // The window tabs show what is still open while the question waits.
+        if (m_host)
+            m_host->RefreshTabs();
         QString caption = windowTitle();
         caption.chop(1);
         const int answer = SaveBox(this, ResStringFormat(525, caption), QStringLiteral("Scrivolant"));
