@@ -15,7 +15,9 @@ QString NextBackupName(const QString &path)
     const QString prefix = FileNameOf(path) + QStringLiteral(".BAK");
     qint64 highest = 0;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    for (const QString &name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    // Every name is compared as text: a name filter would read "[", "*" or "?" in the
+    // document's own name as a pattern.
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
         if (!name.startsWith(prefix))
             continue;
         const QString rest = name.mid(prefix.size());
