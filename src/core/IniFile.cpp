@@ -157,10 +157,16 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
         }
         return;
     }
-    Line line{EscapeKey(key) + '=' + escaped + '\n', key, true, escaped};
-    auto endLine = [](QList<Line> &lines) {
+    // New lines end as the file's lines do.
+    QByteArray eol = "\n";
+    for (const Section &s : m_sections)
+        for (const Line &l : s.lines)
+            if (l.raw.endsWith("\r\n"))
+                eol = "\r\n";
+    Line line{EscapeKey(key) + '=' + escaped + eol, key, true, escaped};
+    auto endLine = [&eol](QList<Line> &lines) {
         if (!lines.isEmpty() && !lines.back().raw.endsWith('\n') && !lines.back().raw.endsWith('\r'))
-            lines.back().raw += '\n';
+            lines.back().raw += eol;
     };
     if (last) {
         qsizetype at = last->lines.size();
@@ -184,9 +190,9 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
     if (!empty) {
         endLine(m_sections.back().lines);
         if (!m_sections.back().lines.back().raw.trimmed().isEmpty())
-            m_sections.back().lines.append(Line{"\n", {}, false, {}});
+            m_sections.back().lines.append(Line{eol, {}, false, {}});
     }
-    m_sections.append(Section{section, {Line{sectionHeader(section) + '\n', {}, false, {}}, line}});
+    m_sections.append(Section{section, {Line{sectionHeader(section) + eol, {}, false, {}}, line}});
 }
 
 QByteArray IniFile::ToBytes() const

@@ -77,7 +77,8 @@ bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QStr
     // The lock QSettings takes too: two running copies write one after the other, each merging
     // its keys into what the other wrote.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000)) {
+    // A lock that cannot even be created (a full disk) leaves the write to say why it fails.
+    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError) {
         if (error)
             *error = QCoreApplication::translate("Settings", "The settings file is locked by another program.");
         qWarning("Settings not saved to %s: locked", qPrintable(path));
