@@ -465,7 +465,8 @@ void frmProgramming::AutosaveDocument()
         m_host->TimedStatusMsg(ResString(281), 2);
     const QString folder = BackupFiles::RecoveryFolder();
     QDir().mkpath(folder);
-    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text()};
+    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
+                            txtText->LineEnd()};
     WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r));
 }
 
