@@ -173,7 +173,7 @@ std::optional<Recovery> ParseRecovery(const QString &fileText)
                 const qsizetype q = rest.indexOf(close, from);
                 if (q < 0)
                     break;
-                const QString after = rest.mid(q + close.size());
+                const QStringView after = QStringView(rest).sliced(q + close.size());
                 if (after.startsWith(open)) {
                     from = q + close.size();
                     continue; // a joint of split sections
@@ -263,8 +263,8 @@ QString RecoveryFileName(const QString &caption)
 // is stale belongs to a copy that crashed: the next start takes it over (locks it) and offers
 // its files; no running copy ever lists or deletes another live copy's files.
 namespace {
-const QString kLockName = QStringLiteral(".running.lock");
-const QString kInstancePrefix = QStringLiteral("instance-");
+constexpr QLatin1String kLockName(".running.lock");
+constexpr QLatin1String kInstancePrefix("instance-");
 
 std::unique_ptr<QLockFile> lockFolder(const QString &folder)
 {
@@ -289,21 +289,29 @@ struct Claim {
     QList<std::pair<QString, std::shared_ptr<QLockFile>>> adopted;
 
     ~Claim() { release(); }
-    void release()
+    // Folders taken over from ended copies: unlocked, and removed when emptied; files left in
+    // one wait for the next start.
+    void dropAdopted()
     {
         for (auto &a : adopted) {
-            // Emptied by a normal exit: the folder goes; otherwise its files wait for the next start.
             a.second->unlock();
             if (filesIn(a.first).isEmpty())
                 QDir().rmdir(a.first);
         }
         adopted.clear();
-        if (lock) {
+    }
+    void dropOwn()
+    {
+        if (lock)
             lock->unlock();
-            if (separate && filesIn(folder).isEmpty())
-                QDir().rmdir(folder);
-        }
         lock.reset();
+        if (separate && filesIn(folder).isEmpty())
+            QDir().rmdir(folder);
+    }
+    void release()
+    {
+        dropAdopted();
+        dropOwn();
         folder.clear();
         separate = false;
     }
@@ -340,7 +348,7 @@ void ClaimRecoveryFolder(bool separate)
         }
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString name = kInstancePrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+        const QString name = QString(kInstancePrefix) + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
                            + QString::number(QRandomGenerator::global()->generate() % 0x10000, 16);
         const QString folder = root + name + QLatin1Char('/');
         if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
@@ -364,7 +372,7 @@ void AdoptOrphanedFolders()
 {
     Claim &c = claim();
     const QString root = RecoveryRoot();
-    const QStringList subs = QDir(root).entryList({kInstancePrefix + QLatin1Char('*')},
+    const QStringList subs = QDir(root).entryList({QString(kInstancePrefix) + QLatin1Char('*')},
                                                   QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString &sub : subs) {
         const QString folder = root + sub + QLatin1Char('/');
@@ -412,19 +420,12 @@ void ClearRecoveryFiles()
 {
     for (const RecoveryFile &f : RecoverableFiles())
         DeleteFileForced(f.path, true, true);
-    // The program ends after this: emptied folders of its own and of ended copies go now.
+    // The program ends after this: emptied folders of its own and of ended copies go now. The
+    // own folder's name stays, so a late write still lands in it (and is offered next time).
     Claim &c = claim();
-    if (c.separate && c.lock && filesIn(c.folder).isEmpty()) {
-        c.lock->unlock();
-        c.lock.reset();
-        QDir().rmdir(c.folder);
-    }
-    for (auto &a : c.adopted) {
-        a.second->unlock();
-        if (filesIn(a.first).isEmpty())
-            QDir().rmdir(a.first);
-    }
-    c.adopted.clear();
+    if (c.separate && filesIn(c.folder).isEmpty())
+        c.dropOwn();
+    c.dropAdopted();
 }
 
 QString UnreadableFolder()
