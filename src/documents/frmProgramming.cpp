@@ -474,7 +474,8 @@ void frmProgramming::AutosaveDocument()
         m_host->TimedStatusMsg(ResString(281), 2);
     const QString folder = BackupFiles::RecoveryFolder();
     QDir().mkpath(folder);
-    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text()};
+    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
+                            txtText->LineEnd()};
     QString why;
     // A message box at every tick would bury the user; the status bar says it at each failure.
     if (!WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r), &why)
