@@ -450,8 +450,21 @@ TEST_F(MainWindowTest, AFailedWriteKeepsTheFileAndTheChangesAndSaysWhy)
     EXPECT_EQ(TestEnv::readFile(path), "old");
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.contains(qt_error_string(ENOSPC)));
+    // The recovery file keeps its last good state and the status bar says why.
+    doc->AutosaveDocument();
+    const QString recovery = BackupFiles::RecoveryFolder() + BackupFiles::RecoveryFileName(doc->Caption());
+    const QByteArray good = TestEnv::readFile(recovery);
+    ASSERT_FALSE(good.isEmpty());
+    doc->txtText->SetText("newer");
+    FailNextWritesForTesting(ENOSPC);
+    doc->AutosaveDocument();
+    EXPECT_EQ(TestEnv::readFile(recovery), good);
+    auto *status = w->findChild<QLabel *>("sbPanel1");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().contains(qt_error_string(ENOSPC))) << status->text().toStdString();
+
     ASSERT_TRUE(doc->Save()); // once there is room again
-    EXPECT_EQ(TestEnv::readFile(path), "new");
+    EXPECT_EQ(TestEnv::readFile(path), "newer");
 }
 
 // Devices, pipes and sockets would hang or exhaust the memory: refused at once with the reason.
