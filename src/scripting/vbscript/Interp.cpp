@@ -245,12 +245,38 @@ Value Interp::execInScope(const QString &src, int mode, Frame *scope)
         Value &v = scope->locals[i];
         L[i] = v.tag >= Tag::RefElem ? v : Value::ref(&v);
     }
+    // names an earlier Execute declared here, and names this one adds to the procedure
+    std::vector<std::pair<QString, int>> added;
+    if (scope && mode == 0) {
+        for (auto it = p->locals.begin(); it != p->locals.end(); ++it) {
+            if (*it < shared) continue;
+            if (Value *d = scope->dynVar(it.key())) L[*it] = Value::ref(d);
+            else added.emplace_back(it.key(), *it);
+        }
+    }
     Frame f;
     f.proc = p;
     f.locals = L;
     f.me = scope ? scope->me : nullptr;
     f.parent = cur;
-    Value r = runFrame(f, L);
+    Value r;
+    try {
+        r = exec(f);
+    } catch (...) {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    if (!added.empty()) {
+        if (!scope->dyn) scope->dyn = std::make_unique<std::map<QString, Value>>();
+        for (auto &a : added) {
+            Value v = std::move(L[a.second]);
+            if (v.tag == Tag::Ref) v = Value(*v.r);
+            (*scope->dyn)[a.first] = std::move(v);
+        }
+    }
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
     return mode == 2 ? r : Value();
 }
 
@@ -341,6 +367,7 @@ Value *Interp::varPtr(Frame &f, int32_t packed)
     case VGlb: {
         Global &g = (*gptr[size_t(idx)]);
         if (g.kind == Global::Undef) {
+            if (Value *d = f.dynVar(g.name)) return d;
             if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
             g.kind = Global::Var;
         }
@@ -374,6 +401,7 @@ Value Interp::loadGlobal(Frame &f, int gi)
     case Global::Proc: return call(g.proc, nullptr, nullptr, 0);
     default: break;
     }
+    if (Value *d = f.dynVar(g.name)) return *d;
     Value out;
     if (globalMember(g.name, Object::Get, nullptr, 0, out)) return out;
     if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
@@ -389,6 +417,11 @@ void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
         return;
     }
     if (g.kind == Global::Undef) {
+        if (Value *d = f.dynVar(g.name)) {
+            if (set) setValue(v); else letValue(v);
+            *d = std::move(v);
+            return;
+        }
         Value arg = v, out;
         if (globalMember(g.name, set ? Object::Set : Object::Let, &arg, 1, out)) return;
         if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
@@ -626,6 +659,7 @@ Value Interp::exec(Frame &f, int pc)
                 L_RefGlb: {
                     Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
+                    else if (Value *dv = g.kind == Global::Undef ? f.dynVar(g.name) : nullptr) PUSH(Value::ref(dv));
                     else if (g.kind == Global::Undef && !p->explicitVars) {
                         Value out;
                         if (globalMember(g.name, Object::Get, nullptr, 0, out)) PUSH(std::move(out));
@@ -721,9 +755,11 @@ Value Interp::exec(Frame &f, int pc)
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMember) setValue(sp[-1]);
                     else {
-                        // a Let passes values: arrays by copy, objects by their default member
+                        // a Let passes values: arrays by copy, objects by their default member,
+                        // except that a script's Property Let receives the object itself
                         Value d = sp[-1].deref();
-                        letValue(d);
+                        const Value &target = args[-1].deref();
+                        if (!(d.tag == Tag::Obj && target.tag == Tag::Obj && dynamic_cast<ClassInstance *>(target.o))) letValue(d);
                         sp[-1] = std::move(d);
                     }
                     callMember(f, args[-1], I.a, I.op == Op::SetMember ? Object::Set : Object::Let, args, I.b + 1);
@@ -742,7 +778,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.op == Op::SetMe) setValue(sp[-1]);
                     else {
                         Value d = sp[-1].deref();
-                        letValue(d);
+                        if (d.tag != Tag::Obj) letValue(d);
                         sp[-1] = std::move(d);
                     }
                     meMember(f, I.a, I.op == Op::SetMe ? Object::Set : Object::Let, args, I.b + 1);
