@@ -25,7 +25,8 @@ enum class Op : uint8_t {
     Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp,
     // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
     LdLocM, StLocM, SetLocM, RefLocM,
-    Fail // raises run-time error a
+    Fail, // raises run-time error a
+    MovLoc // local a = local b
 };
 
 struct Ins {

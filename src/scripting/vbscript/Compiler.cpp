@@ -60,6 +60,20 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
             P->code.pop_back();
         }
     }
+    if (binary && c == 0 && P->code.size() >= 2 && (P->lines.empty() || P->lines.back().pc < here() - 1)) {
+        // "s + <pure>" with s a local: the left operand is read from its slot when the right
+        // one is computed without side effects, so reading it later changes nothing
+        const Ins &left = P->code[P->code.size() - 2], &right = P->code.back();
+        bool pure = right.op == Op::LdLoc || right.op == Op::PushInt || right.op == Op::PushConst
+                    || ((right.op == Op::Add || right.op == Op::Sub || right.op == Op::Mul || right.op == Op::Mod)
+                        && right.c == 3 && right.d == 0);
+        if (left.op == Op::LdLoc && pure) {
+            a = left.a;
+            c = 2;
+            P->code[P->code.size() - 2] = right;
+            P->code.pop_back();
+        }
+    }
     if (op == Op::JmpF && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
         // "If a < b Then": compare and branch in one instruction
         Ins &last = P->code.back();
@@ -72,6 +86,13 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
         Ins &last = P->code.back();
         if ((last.op == Op::Add || last.op == Op::Sub || last.op == Op::Mul) && last.d == 0) {
             last.d = a + 1;
+            return here() - 1;
+        }
+        if (last.op == Op::LdLoc) {
+            // "x = y" between locals in one step
+            last.op = Op::MovLoc;
+            last.b = last.a;
+            last.a = a;
             return here() - 1;
         }
     }
@@ -162,6 +183,19 @@ void Compiler::hoistConst(size_t m, QHash<QString, Value> *table)
         table->insert(name, val);
         if (last) return;
         m = v + 2;
+    }
+}
+
+void Compiler::threadJumps()
+{
+    // a jump to a jump goes to the final target at once; a jump to the return returns
+    std::vector<Ins> &code = P->code;
+    for (Ins &i : code) {
+        if (i.op != Op::Jmp) continue;
+        int target = i.a;
+        for (int hops = 0; hops < 8 && code[size_t(target)].op == Op::Jmp; ++hops) target = code[size_t(target)].a;
+        if (code[size_t(target)].op == Op::Ret && code[size_t(target)].c == 0) i = code[size_t(target)];
+        else i.a = target;
     }
 }
 
@@ -634,6 +668,7 @@ void Compiler::procedure(bool isPublic, bool isDefault)
     int end = here();
     for (int j : exitProc) patch(j, end);
     put(Op::Ret);
+    threadJumps();
     Proc *made = P;
     P = saved;
     inProc = savedIn;

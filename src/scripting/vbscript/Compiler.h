@@ -65,6 +65,7 @@ private:
     void prescan();
     void prescanClass(size_t from, ClassDef *c);
     void prescanProc(size_t from);
+    void threadJumps();
     void hoistConst(size_t from, QHash<QString, Value> *table);
     bool isEndAt(size_t i) const;
     bool isPropertyHead(size_t j) const;

@@ -39,18 +39,7 @@ Value Value::whole(int64_t n)
     return dbl(double(n));
 }
 
-void Value::addRef()
-{
-    switch (tag) {
-    case Tag::Str: ++s->rc; break;
-    case Tag::Obj: if (o) ++o->rc; break;
-    case Tag::Arr: ++a->rc; break;
-    case Tag::RefElem: ++a->rc; ++a->locks; break;
-    default: break;
-    }
-}
-
-void Value::release()
+void Value::releaseSlow()
 {
     switch (tag) {
     case Tag::Str: if (--s->rc == 0) delete s; break;

@@ -119,8 +119,10 @@ struct Value {
     const Value &deref() const;
     Value &derefMut();
 
-    void addRef();
-    void release();
+    inline void addRef();
+    // Drops the reference; the last one frees (out of line, so the common case stays small).
+    inline void release();
+    void releaseSlow();
     // Empties the value; the common non-counted case stays inline.
     void drop()
     {
@@ -139,6 +141,25 @@ struct ArrayData {
     // Flat index of the given subscripts or -1 when out of range.
     int64_t flatIndex(const Value *subs, int n, Interp &in) const;
 };
+
+inline void Value::addRef()
+{
+    switch (tag) {
+    case Tag::Str: ++s->rc; break;
+    case Tag::Obj: if (o) ++o->rc; break;
+    case Tag::Arr: ++a->rc; break;
+    case Tag::RefElem: ++a->rc; ++a->locks; break;
+    default: break;
+    }
+}
+
+inline void Value::release()
+{
+    // a count that stays above zero is the common case
+    if (tag == Tag::Str && s->rc > 1) { --s->rc; tag = Tag::Empty; return; }
+    if (tag == Tag::Obj && (!o || o->rc > 1)) { if (o) --o->rc; tag = Tag::Empty; return; }
+    releaseSlow();
+}
 
 inline const Value &Value::deref() const
 {
