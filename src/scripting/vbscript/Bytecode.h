@@ -32,6 +32,7 @@ enum class Op : uint8_t {
 struct Ins {
     Op op;
     uint8_t c = 0; // small extra operand
+    uint8_t h = 0; // comparisons: 1 the left operand, 2 the right one is not a variable
     int32_t a = 0;
     int32_t b = 0;
     int32_t d = 0; // jump target of loop instructions
@@ -65,7 +66,7 @@ struct Proc {
     std::vector<QString> names; // member names, lower case
     std::vector<MemberCache> caches;
     QHash<QString, int> locals; // lower-case name to slot, for Eval and Execute
-    struct Line { int pc, line, col; };
+    struct Line { int pc, line, col, resume = -1; }; // resume: where On Error Resume Next goes on
     std::vector<Line> lines; // statement starts in code order
 };
 

@@ -186,6 +186,14 @@ void Compiler::hoistConst(size_t m, QHash<QString, Value> *table)
     }
 }
 
+bool Compiler::isConversion(int builtin) const
+{
+    static const char *const names[] = {"cint", "clng", "cbyte", "cbool", "ccur", "cdate", "cdbl", "csng", "cstr"};
+    for (const char *n : names)
+        if (findBuiltin(QLatin1String(n)) == builtin) return true;
+    return false;
+}
+
 void Compiler::threadJumps()
 {
     // a jump to a jump goes to the final target at once; a jump to the return returns
@@ -887,6 +895,7 @@ void Compiler::forStatement()
 {
     ++pos;
     if (acceptKw(K_Each)) {
+        const size_t eachLine = P->lines.size() - 1;
         QString name = identifier();
         Seg s = resolve(name, true, false);
         if (s.kind != SLocal && s.kind != SGlobal && s.kind != SField) fail(1040);
@@ -904,10 +913,12 @@ void Compiler::forStatement()
         put(Op::Jmp, top);
         int end = here();
         P->code[size_t(top)].d = end;
+        P->lines[eachLine].resume = end;
         for (int j : loops.back().exits) patch(j, end);
         loops.pop_back();
         return;
     }
+    const size_t forLine = P->lines.size() - 1; // the For statement's own entry
     QString name = identifier();
     Seg s = resolve(name, true, false);
     if (s.kind != SLocal && s.kind != SGlobal && s.kind != SField) fail(1040);
@@ -931,6 +942,8 @@ void Compiler::forStatement()
     put(Op::ForStep, varOf(s), base, body);
     int end = here();
     P->code[size_t(init)].d = end;
+    // an error in the For line under On Error Resume Next skips the loop
+    P->lines[forLine].resume = end;
     for (int j : loops.back().exits) patch(j, end);
     loops.pop_back();
 }
@@ -1139,7 +1152,14 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
                 argc = argList(true, false);
             }
             if (s.kind == SSpecial) { emitGet(s, std::max(argc, 0)); put(Op::Pop); return; }
-            emitGet(s, s.kind == SLocal || s.kind == SField || s.kind == SConst || s.kind == SMe ? argc : std::max(argc, 0));
+            if (s.kind == SBuiltin && isConversion(s.idx)) {
+                // CInt(1) as a statement: the classic engine cannot return its result type here
+                emitGet(s, std::max(argc, 0));
+                put(Op::Fail, 458);
+                return;
+            }
+            // a variable as a statement calls its default member; a plain value fails (13)
+            emitGet(s, s.kind == SConst || s.kind == SMe ? argc : std::max(argc, 0));
             put(Op::Pop);
             return;
         }
@@ -1150,6 +1170,7 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         }
         argc = argList(false, true);
         emitGet(s, argc);
+        if (s.kind == SBuiltin && isConversion(s.idx)) put(Op::Fail, 458);
         put(Op::Pop);
         return;
     }
@@ -1346,6 +1367,21 @@ void Compiler::exprNot()
     }
     exprCompare();
 }
+bool Compiler::loadsVariable(const Ins &i) const
+{
+    switch (i.op) {
+    case Op::LdGlb: case Op::IdxGlb: {
+        // a procedure's result is a value, not a variable
+        const Global &g = in.global(i.a);
+        return g.kind != Global::Proc && !unitProcNames.contains(g.name);
+    }
+    case Op::LdLoc: case Op::LdFld: case Op::LdLocM: case Op::IdxLoc: case Op::IdxFld:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Compiler::exprCompare()
 {
     exprConcat();
@@ -1362,9 +1398,12 @@ void Compiler::exprCompare()
             if (atKw(K_Is)) { op = Op::Is; break; }
             return;
         }
+        bool leftVar = !P->code.empty() && loadsVariable(P->code.back());
         ++pos;
         exprConcat();
-        put(op);
+        bool rightVar = !P->code.empty() && loadsVariable(P->code.back());
+        int at = put(op);
+        if (op != Op::Is) P->code[size_t(at)].h = uint8_t((leftVar ? 0 : 1) | (rightVar ? 0 : 2));
     }
 }
 void Compiler::exprConcat()

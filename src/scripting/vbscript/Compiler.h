@@ -66,6 +66,8 @@ private:
     void prescanClass(size_t from, ClassDef *c);
     void prescanProc(size_t from);
     void threadJumps();
+    bool loadsVariable(const Ins &i) const;
+    bool isConversion(int builtin) const;
     void hoistConst(size_t from, QHash<QString, Value> *table);
     bool isEndAt(size_t i) const;
     bool isPropertyHead(size_t j) const;

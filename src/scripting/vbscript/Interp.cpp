@@ -302,6 +302,8 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
         } else {
             d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
             a.tag = Tag::Empty;
+            // S (arr): a value, not a variable, so the procedure gets its own copy
+            if (d.tag == Tag::Arr && d.a->rc > 1) letValue(d);
         }
     }
     Frame f;
@@ -440,7 +442,6 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     switch (g.kind) {
     case Global::Proc: return call(g.proc, nullptr, args, argc);
     case Global::Var: case Global::Const:
-        if (argc == 0) return g.v;
         return indexValue(g.v, args, argc);
     default: break;
     }
@@ -462,8 +463,8 @@ Value Interp::indexValue(const Value &tv, Value *args, int argc)
         Value keep = t;
         return keep.o->invoke(*this, 0, Object::Get, args, argc);
     }
-    if (argc == 0) return t;
-    throwError(E_TypeMismatch);
+    throwError(E_TypeMismatch); // x() on a plain value
+
 }
 
 void Interp::storeIndexed(Value &tv, Value *args, int argc, Value v, bool set)
@@ -516,6 +517,8 @@ Value Interp::meMember(Frame &f, int ni, int kind, Value *args, int argc)
 
 void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
 {
+    // a fixed array cannot change, whatever the bounds asked for
+    if (target.tag == Tag::Arr && (target.a->fixed || target.a->locks > 0)) throwError(E_ArrayLocked);
     std::vector<ArrayData::Dim> dims;
     int64_t total = 1;
     for (int i = 0; i < n; ++i) {
@@ -523,10 +526,10 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
         if (ub < -1) throwError(E_Subscript);
         dims.push_back({0, ub + 1});
         total *= int64_t(ub) + 1;
-        if (total > (int64_t(1) << 26)) throwError(E_OutOfMemory);
+        if (total > int64_t(kMaxElements)) throwError(E_OutOfMemory);
     }
+    if (n == 0) total = 0; // Dim a(): no elements until ReDim
     ArrayData *old = target.tag == Tag::Arr ? target.a : nullptr;
-    if (old && (old->fixed || old->locks > 0)) throwError(E_ArrayLocked);
     auto *a = new ArrayData;
     a->dims = dims;
     a->v.resize(size_t(total));
@@ -929,7 +932,7 @@ Value Interp::exec(Frame &f, int pc)
                     } else {
                         Value imm;
                         if (I.c & 1) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
-                        c = compareValues(av.deref(), (I.c & 1) ? imm : bv);
+                        c = compareValues(av.deref(), (I.c & 1) ? imm : bv, false, I.h);
                     }
                     for (int n = stackOperands(I); n > 0; --n) (--sp)->drop();
                     bool t = false;
@@ -1097,8 +1100,10 @@ Value Interp::exec(Frame &f, int pc)
                 L_OnErrGoto0: f.resumeNext = false; errObj->clear(); NEXT();
                 L_New: {
                     QString name = p->consts[size_t(I.a)].strRef();
-                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    // the built-in class comes first, even over a script's own Class RegExp
                     if (name == QLatin1String("regexp")) { PUSH(Value::object(newRegExp())); NEXT(); }
+                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    if (p->explicitVars) throwError(E_Undefined, spellings.value(name, name));
                     throwError(E_ClassNotDefined, name);
                 }
                 L_ReDim: L_ReDimPreserve: {
@@ -1140,13 +1145,23 @@ Value Interp::exec(Frame &f, int pc)
                 L_Execute: L_ExecuteGlobal: L_Eval: {
                     if (I.c == 255) throwError(E_WrongArgs);
                     Value src = POP();
+                    if (I.op != Op::Eval && !src.deref().isStr()) throwError(E_TypeMismatch); // Execute 42
                     int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
                     Value r;
                     try {
                         r = execInScope(toStr(src), mode, &f);
                     } catch (VbsError &e) {
-                        // a syntax error in the text is a run-time error of this statement
-                        if (e.compile) { e.compile = false; e.line = 0; e.column = 0; }
+                        // a syntax error in the text is a run-time error of this statement; for
+                        // Eval every malformed expression is a plain syntax error
+                        if (e.compile) {
+                            e.compile = false;
+                            e.line = 0;
+                            e.column = 0;
+                            if (mode == 2 && e.number != E_OutOfStack) {
+                                e.number = 1002;
+                                e.description = errorText(1002);
+                            }
+                        }
                         throw;
                     }
                     PUSH(std::move(r));
@@ -1245,7 +1260,8 @@ Value Interp::exec(Frame &f, int pc)
             while (sp > base) (--sp)->drop();
             if (e.abort || !f.resumeNext) throw;
             setErr(e);
-            next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
+            if (it != p->lines.begin() && (it - 1)->resume >= 0) next = code + (it - 1)->resume;
+            else next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
         }
     }
 }

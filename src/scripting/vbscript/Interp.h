@@ -75,6 +75,7 @@ public:
     int globalSlot(const QString &lname); // finds or creates (Undef)
     int findGlobal(const QString &lname) const { return globalIndex.value(lname, -1); }
     Global &global(int i) { return *gptr[size_t(i)]; }
+    const Global &global(int i) const { return *gptr[size_t(i)]; }
     ClassDef *findClass(const QString &lname) const { return classes.value(lname, nullptr); }
     void registerClass(ClassDef *c);
     Proc *newProc();

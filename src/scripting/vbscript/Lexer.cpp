@@ -201,7 +201,8 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
             bool forceLong = i < n && p[i] == QLatin1Char('&');
             if (forceLong) ++i;
             Token &t = push(Tok::Number, start);
-            if (!forceLong && v <= 0xFFFF) t.value = Value::integer(int16_t(uint16_t(v)));
+            // up to four hex digits make an Integer (&HFFFF is -1), except &H8000, a Long
+            if (!forceLong && v <= 0xFFFF && v != 0x8000) t.value = Value::integer(int16_t(uint16_t(v)));
             else t.value = Value::lng(int32_t(uint32_t(v)));
             continue;
         }

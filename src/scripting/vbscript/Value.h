@@ -131,6 +131,9 @@ struct Value {
     }
 };
 
+// The most elements an array may have; larger requests fail with "Out of memory".
+constexpr size_t kMaxElements = size_t(1) << 26;
+
 struct ArrayData {
     int rc = 1;
     int locks = 0;
@@ -210,6 +213,8 @@ Value opXor(const Value &a, const Value &b);
 Value opEqv(const Value &a, const Value &b);
 Value opImp(const Value &a, const Value &b);
 // -1, 0, 1, or 2 for Null.
-int compareValues(const Value &a, const Value &b, bool textCompare = false);
+// notVar: 1 when a, 2 when b is not read from a variable (a literal, a constant, a result): a
+// string compared with such a number is converted to a number.
+int compareValues(const Value &a, const Value &b, bool textCompare = false, int notVar = 0);
 
 } // namespace vbs
