@@ -47,16 +47,20 @@ void frmMain::buildEncodingCommands()
     QMenu *file = menuNamed(QStringLiteral("mnuFile"));
     auto *reopen = newMenu(this, "mnuFileReopenEncoding", 559);
     auto *saveWith = newMenu(this, "mnuFileSaveEncoding", 560);
+    auto *reopenGroup = new QActionGroup(reopen);
+    auto *saveGroup = new QActionGroup(saveWith);
     for (TextEncoding e : AllTextEncodings()) {
         QAction *r = reopen->addAction(EncodingName(e));
         r->setObjectName(QStringLiteral("mnuFileReopenEncoding%1").arg(int(e)));
         r->setCheckable(true);
         r->setData(int(e));
+        reopenGroup->addAction(r);
         connect(r, &QAction::triggered, this, onDoc([e](frmProgramming *d) { d->ReopenWithEncoding(e); }));
         QAction *s = saveWith->addAction(EncodingName(e));
         s->setObjectName(QStringLiteral("mnuFileSaveEncoding%1").arg(int(e)));
         s->setCheckable(true);
         s->setData(int(e));
+        saveGroup->addAction(s);
         connect(s, &QAction::triggered, this, onDoc([e](frmProgramming *d) { d->SaveWithEncoding(e); }));
     }
     // The check mark shows the document's encoding; reopening needs a file.
