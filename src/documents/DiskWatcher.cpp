@@ -1,14 +1,19 @@
 #include "DiskWatcher.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 DiskWatcher &DiskWatcher::instance()
 {
-    static DiskWatcher watcher;
-    return watcher;
+    // Owned by the application, so it goes before the event machinery it uses.
+    static QPointer<DiskWatcher> watcher;
+    if (!watcher)
+        watcher = new DiskWatcher;
+    return *watcher;
 }
 
-DiskWatcher::DiskWatcher()
+DiskWatcher::DiskWatcher() : QObject(QCoreApplication::instance())
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         rewatch(path);

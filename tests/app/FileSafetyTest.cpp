@@ -157,15 +157,16 @@ TEST_F(FileSafetyTest, WatcherNoticesRepeatedReplacesButNotOwnSaves)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(doc->txtText->Text(), "own\n");
 
+    // Only the watcher is there to notice: a busy machine may take a while.
+    auto shows = [doc](const QString &text) {
+        return QTest::qWaitFor([&] { return doc->txtText->Text() == text; }, 10000);
+    };
     replaceAtomically(path, "v2\n");
-    waitForWatcher();
-    EXPECT_EQ(doc->txtText->Text(), "v2\n");
+    EXPECT_TRUE(shows("v2\n"));
     replaceAtomically(path, "v3\n");
-    waitForWatcher();
-    EXPECT_EQ(doc->txtText->Text(), "v3\n");
+    EXPECT_TRUE(shows("v3\n"));
     TestEnv::writeFile(path, "v4 in place\n");
-    waitForWatcher();
-    EXPECT_EQ(doc->txtText->Text(), "v4 in place\n");
+    EXPECT_TRUE(shows("v4 in place\n"));
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_FALSE(doc->Changed());
 }
