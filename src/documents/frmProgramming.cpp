@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -450,7 +451,7 @@ void frmProgramming::CheckDiskFile()
         return;
     // One question at a time, whichever document asks; the others look again a little later.
     static bool asking = false;
-    if (asking) {
+    if (asking || m_saving) {
         m_diskTimer->start();
         return;
     }
@@ -566,6 +567,8 @@ bool frmProgramming::writeTo(const QString &path)
 
 bool frmProgramming::Save(bool setFocusIfUnsaved)
 {
+    // A save in progress (its dialogs open) does its own look at the disk.
+    const QScopedValueRollback<bool> busy(m_saving, true);
     if (m_curFilename.isEmpty()) {
         if (setFocusIfUnsaved && m_host)
             m_host->ActivateChild(this);
@@ -593,6 +596,7 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
 
 bool frmProgramming::SaveAs(const QString &initDir)
 {
+    const QScopedValueRollback<bool> busy(m_saving, true);
     QString folder = initDir;
     if (folder.isEmpty())
         folder = m_curFilename.isEmpty() ? Documents::LastFolder() : FolderOf(m_curFilename);

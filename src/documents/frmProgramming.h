@@ -129,6 +129,7 @@ private:
     // file was deleted on disk): undoing back to the saved text keeps the mark.
     bool m_changedBeyondText = false;
     bool m_saveFailedOnClose = false;
+    bool m_saving = false;
     DiskFileState m_disk;
     QTimer *m_diskTimer = nullptr;
 };
