@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -68,6 +69,16 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A bar above the text says when long lines are shown in pieces.
+    lblLongLines = new QLabel(this);
+    lblLongLines->setObjectName(QStringLiteral("lblLongLines"));
+    lblLongLines->setWordWrap(true);
+    lblLongLines->setContentsMargins(6, 3, 6, 3);
+    lblLongLines->setAutoFillBackground(true);
+    lblLongLines->setBackgroundRole(QPalette::ToolTipBase);
+    lblLongLines->setForegroundRole(QPalette::ToolTipText);
+    lblLongLines->hide();
+    layout->addWidget(lblLongLines);
     txtText = new EditControl(this);
     txtText->setObjectName(QStringLiteral("txtText"));
     layout->addWidget(txtText);
@@ -90,7 +101,10 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     if (Vars::Autosave)
         timAutoSave->start();
 
-    connect(txtText, &EditControl::Change, this, [this] { SetChanged(true); });
+    connect(txtText, &EditControl::Change, this, [this] {
+        SetChanged(true);
+        updateLongLineBar();
+    });
     connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
     connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
     connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
@@ -367,7 +381,20 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
         caption += ResString(259);
     m_changed = false;
     SetCaption(caption);
+    updateLongLineBar();
     return true;
+}
+
+void frmProgramming::updateLongLineBar()
+{
+    const bool show = txtText->HasDisplayBreaks();
+    if (show) {
+        const QString text = ResString(808);
+        lblLongLines->setText(text.isEmpty() ? QStringLiteral("Long lines are shown in pieces; line and column numbers, "
+                                                              "Go To, Find and saving treat them as whole lines.")
+                                             : text);
+    }
+    lblLongLines->setVisible(show);
 }
 
 frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path)
