@@ -97,7 +97,7 @@ public:
     // load and when an edit makes such a line. The cuts are not text: lines, columns, offsets,
     // searches, copies and the saved file count without them, and edits move them along.
     static constexpr qint64 kLongLine = 256 * 1024;
-    static constexpr qint64 kDisplayPiece = 4096;
+    static constexpr qint64 kDisplayPiece = 512;
     bool HasDisplayBreaks() const { return !m_breaks.empty(); }
 
     // --- Commands -----------------------------------------------------------------------
