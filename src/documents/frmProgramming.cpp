@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -71,6 +72,16 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A bar above the text says when long lines are shown in pieces.
+    lblLongLines = new QLabel(this);
+    lblLongLines->setObjectName(QStringLiteral("lblLongLines"));
+    lblLongLines->setWordWrap(true);
+    lblLongLines->setContentsMargins(6, 3, 6, 3);
+    lblLongLines->setAutoFillBackground(true);
+    lblLongLines->setBackgroundRole(QPalette::ToolTipBase);
+    lblLongLines->setForegroundRole(QPalette::ToolTipText);
+    lblLongLines->hide();
+    layout->addWidget(lblLongLines);
     txtText = new EditControl(this);
     txtText->setObjectName(QStringLiteral("txtText"));
     layout->addWidget(txtText);
@@ -93,7 +104,10 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     if (Vars::Autosave)
         timAutoSave->start();
 
-    connect(txtText, &EditControl::Change, this, [this] { setChangedMark(true); });
+    connect(txtText, &EditControl::Change, this, [this] {
+        setChangedMark(true);
+        updateLongLineBar();
+    });
     connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
     connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
     connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
@@ -408,6 +422,7 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
         caption += ResString(259);
     m_changed = false;
     SetCaption(caption);
+    updateLongLineBar();
     emit FileFormatChanged();
     return true;
 }
@@ -441,6 +456,7 @@ bool frmProgramming::ReloadFromDisk(std::optional<TextEncoding> encoding)
     clamp(r.EndLineNo, r.EndColNo);
     txtText->SetSel(r, false);
     txtText->setFirstVisibleLine(firstVisible);
+    updateLongLineBar();
     emit FileFormatChanged();
     return true;
 }
@@ -531,6 +547,18 @@ void frmProgramming::ConvertLineEnds(LineEnding ending)
     txtText->SetLineEnd(ending);
     setChangedMark(true); // unless nothing needed converting
     emit FileFormatChanged();
+}
+
+void frmProgramming::updateLongLineBar()
+{
+    const bool show = txtText->HasDisplayBreaks();
+    if (show) {
+        const QString text = ResString(808);
+        lblLongLines->setText(text.isEmpty() ? QStringLiteral("Long lines are shown in pieces; line and column numbers, "
+                                                              "Go To, Find and saving treat them as whole lines.")
+                                             : text);
+    }
+    lblLongLines->setVisible(show);
 }
 
 frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path)

@@ -9,6 +9,7 @@
 class DocumentHost;
 class CodeList;
 class EditControl;
+class QLabel;
 class QTimer;
 
 // A document window: one text in the editing control `txtText`. Its caption is the file name
@@ -25,6 +26,8 @@ public:
     ~frmProgramming() override;
 
     EditControl *txtText = nullptr;
+    // Shown while the text has lines too long to show in one piece.
+    QLabel *lblLongLines = nullptr;
 
     bool Changed() const { return m_changed; }
     void SetChanged(bool changed);
@@ -104,6 +107,7 @@ protected:
 private:
     void onSelChange();
     void showCaretInStatus();
+    void updateLongLineBar();
     void onKeyDown(int keyCode, int shift, bool *cancel);
     void onKeyPress(const QString &character, bool *cancel);
     void prettyListCurrentLine();

@@ -96,8 +96,8 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
     }
 }
 
-// A line too long to lay out quickly is cut for display only: the document is read-only, its
-// text and its saved file are the file's own.
+// A line too long to lay out quickly is cut for display only: its text and its saved file are
+// the file's own, and it edits like any other.
 TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
 {
     QByteArray bytes = "short line\r\n";
@@ -107,13 +107,13 @@ TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
     EditControl c;
     ASSERT_TRUE(c.OpenFile(in));
     EXPECT_TRUE(c.HasDisplayBreaks());
-    EXPECT_GT(c.LineCount(), 100);
+    EXPECT_EQ(c.LineCount(), 3);
     EXPECT_EQ(c.GetLine(0), "short line");
     EXPECT_EQ(c.Text().toUtf8(), bytes);
-    c.SetText("changed");
-    EXPECT_EQ(c.Text().toUtf8(), bytes); // read-only
     ASSERT_TRUE(c.SaveToFile(tempPath("long-out.txt")));
     EXPECT_EQ(TestEnv::readFile(tempPath("long-out.txt")), bytes);
+    c.SetText("changed");
+    EXPECT_EQ(c.Text(), "changed");
     // Opening an ordinary file afterwards edits normally again.
     ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("short.txt"), "abc")));
     EXPECT_FALSE(c.HasDisplayBreaks());
