@@ -74,6 +74,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbars();
     buildStatusBar();
+    buildEncodingCommands();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
@@ -267,7 +268,8 @@ void frmMain::Load()
         return;
     LoadLanguageMenu();
 
-    m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot());
+    // Empty when no folder was used yet: the dialogs then start in the documents folder.
+    m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
     SetMenuRecentFiles();
 
     const int starts = SettingForm::LenientInt(
@@ -276,6 +278,8 @@ void frmMain::Load()
 
     // The recovery folder belongs to the installation; a start without it must not stop here.
     QDir().mkpath(BackupFiles::RecoveryFolder());
+    // Files of copies that crashed are offered too; those of copies still running are not.
+    BackupFiles::AdoptOrphanedFolders();
     if (BackupFiles::HasRecoveryFiles()) {
         frmRecover dialog(this, m_docs);
         dialog.exec();
@@ -285,7 +289,8 @@ void frmMain::Load()
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
         // The start-up actions must not change the last-used folder.
-        SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
+        if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
+            SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
     if (m_commandLine.size() >= 5)
@@ -529,6 +534,8 @@ void frmMain::DocumentActivated(frmProgramming *doc)
         name = ResString(831);
     markLanguage(name);
     SetDocumentCommands(true);
+    connect(doc, &frmProgramming::FileFormatChanged, this, &frmMain::updateFileFormatPanels, Qt::UniqueConnection);
+    updateFileFormatPanels();
 }
 
 void frmMain::DocumentDeactivated(frmProgramming *)
@@ -540,6 +547,7 @@ void frmMain::DocumentDeactivated(frmProgramming *)
     }
     cmbLanguage->setEnabled(false);
     SetDocumentCommands(false);
+    updateFileFormatPanels();
 }
 
 void frmMain::DocumentClosed(frmProgramming *doc)
@@ -551,6 +559,8 @@ void frmMain::DocumentClosed(frmProgramming *doc)
     if (last)
         SetDocumentCommands(false);
     removeTab(doc);
+    // The status bar follows the window active once this one is gone.
+    QTimer::singleShot(0, this, [this] { updateFileFormatPanels(); });
 }
 
 void frmMain::LanguageChanged(frmProgramming *doc)
@@ -623,11 +633,17 @@ void frmMain::saveSession()
     SessionSaving::SaveSession(&*current, others, SessionSaving::AutosavePath());
 }
 
-bool frmMain::closeChildren()
+bool frmMain::closeChildren(bool again)
 {
     BatchScope batch(this);
-    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        // A document whose save from the close prompt just failed or was cancelled is not
+        // asked the same question again at once.
+        auto *doc = qobject_cast<frmProgramming *>(w->widget());
+        if (again && doc && doc->SaveFailedOnClose())
+            continue;
         w->close();
+    }
     // Windows closed with WA_DeleteOnClose disappear from the list only once deleted.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         if (!w->isVisible())
@@ -658,6 +674,18 @@ void frmMain::storeSettings()
                   {QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation)}});
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from another program: look whether it changed the open files.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget *w : ChildWindows())
+                if (auto *doc = qobject_cast<frmProgramming *>(w))
+                    doc->CheckDiskFile();
+        });
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_ended) {
@@ -668,7 +696,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (!closeChildren()) {
         // A window refused: nothing is stored. Ask the remaining windows once more and end only
         // if they all close now.
-        if (!closeChildren()) {
+        if (!closeChildren(true)) {
             event->ignore();
             return;
         }
