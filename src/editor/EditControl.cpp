@@ -3,6 +3,7 @@
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
+#include "ResStrings.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -488,7 +489,7 @@ struct LoaderFeed {
 };
 }
 
-bool EditControl::OpenFile(const QString &path)
+bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chosen)
 {
     m_lastError.clear();
     QFile f;
@@ -513,10 +514,10 @@ bool EditControl::OpenFile(const QString &path)
         f.seek(0);
         const QByteArray head = f.peek(4);
         const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-        if (utf16 || f.size() <= kChunk) {
+        if (utf16 || chosen || f.size() <= kChunk) {
             const QByteArray all = f.readAll();
             if (all.size() != f.size()) return feed.ok = false;
-            const DecodedText d = DecodeFileBytes(all);
+            const DecodedText d = chosen ? DecodedText{DecodeFileBytesAs(all, *chosen), *chosen} : DecodeFileBytes(all);
             encoding = d.encoding;
             feed.add(d.utf8.constData(), d.utf8.size());
             return feed.ok;
@@ -598,13 +599,19 @@ QByteArray EditControl::fileText() const
 bool EditControl::SaveToFile(const QString &path, bool unicode)
 {
     m_lastError.clear();
+    m_saveDeclined = false;
     const QByteArray utf8 = fileText();
     TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
     std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);
-    QString notice;
     if (!bytes) {
-        notice = tr("The text holds characters that %1 cannot hold, so %2 was saved as UTF-8.")
-                     .arg(EncodingName(enc), path);
+        // Asked before anything is written: the file keeps its old content when declined.
+        const int answer = Prompts::instance().choice(
+            this, ResStringFormatOrBuiltIn(557, EncodingName(enc), path), QStringLiteral("Scrivolant"),
+            {ResStringOrBuiltIn(558), ResStringOrBuiltIn(821)}, 0);
+        if (answer != 0) {
+            m_saveDeclined = true;
+            return false;
+        }
         enc = TextEncoding::Utf8;
         bytes = utf8;
     }
@@ -615,12 +622,6 @@ bool EditControl::SaveToFile(const QString &path, bool unicode)
     }
     m_encoding = enc;
     SendScintilla(SCI_SETSAVEPOINT);
-    if (!notice.isEmpty()) {
-        if (isSignalConnected(QMetaMethod::fromSignal(&EditControl::EncodingFallback)))
-            emit EncodingFallback(notice);
-        else
-            MsgBox(notice, MsgStyle::Information, QStringLiteral("Scrivolant"));
-    }
     return true;
 }
 

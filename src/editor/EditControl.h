@@ -76,13 +76,15 @@ public:
     void ReplaceSel(const QString &text);
 
     // --- Files --------------------------------------------------------------------------
-    // Loads a file as the text: encoding and line ends detected and kept; undo history empty.
-    // False, with LastError(), when the file cannot be read or is too large.
-    bool OpenFile(const QString &path);
+    // Loads a file as the text: encoding and line ends detected and kept (or the bytes read as
+    // `encoding` when one is given); undo history empty. False, with LastError(), when the file
+    // cannot be read or is too large.
+    bool OpenFile(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
     // Writes the text in the file's encoding (UTF-16 LE when `unicode`). When a character does
-    // not fit the encoding, writes UTF-8 instead and says so (EncodingFallback, or a message
-    // box when nobody listens). Atomic; false, with LastError(), when the write failed.
+    // not fit the encoding, asks first whether to write UTF-8 instead; declined, nothing is
+    // written and SaveDeclined() is true. Atomic; false, with LastError(), when the write failed.
     bool SaveToFile(const QString &path, bool unicode = false);
+    bool SaveDeclined() const { return m_saveDeclined; }
     QString LastError() const { return m_lastError; }
     TextEncoding Encoding() const { return m_encoding; }
     void SetEncoding(TextEncoding e) { m_encoding = e; }
@@ -179,8 +181,6 @@ signals:
     void CodeListChosen(CodeList *list, bool *handled);
     // The highlighted entry changed: a tip text for it, shown beside the list.
     void CodeListTip(CodeList *list, int item, QString *tip);
-    // A save could not keep the file's encoding and wrote UTF-8.
-    void EncodingFallback(const QString &message);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -275,6 +275,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
     LineEnding m_lineEnding = LineEnding::Lf;
     QString m_lastError;
+    bool m_saveDeclined = false;
     bool m_loading = false;
     bool m_changePending = false;
     QTimer m_changeTimer;
