@@ -171,6 +171,15 @@ Value fSplit(Interp &, Value *a, int n)
     std::vector<Value> items;
     if (s.isEmpty()) return makeArray({});
     if (d.isEmpty()) return makeArray({S(s)});
+    // count first: an array too large fails at once instead of after filling memory
+    size_t fields = size_t(s.count(d, cs(mode))) + 1;
+    if (limit >= 0) fields = std::min(fields, size_t(limit));
+    if (fields > kMaxElements) throwError(E_OutOfMemory);
+    try {
+        items.reserve(fields);
+    } catch (const std::bad_alloc &) {
+        throwError(E_OutOfMemory);
+    }
     qsizetype pos = 0;
     for (;;) {
         if (limit >= 0 && int32_t(items.size()) == limit - 1) break;

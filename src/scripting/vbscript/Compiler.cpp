@@ -463,7 +463,7 @@ void Compiler::statements(std::initializer_list<Kw> enders)
 
 void Compiler::statement()
 {
-    if (++depth > 400) throwError(E_OutOfStack);
+    if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
     struct DepthGuard { int &d; ~DepthGuard() { --d; } } guard{depth};
     const Token &k = tok();
     stmt(k.line, k.col);
@@ -1326,7 +1326,7 @@ void Compiler::emitStore(const Seg &s, int argc, bool set)
 
 void Compiler::expression()
 {
-    if (++depth > 400) throwError(E_OutOfStack);
+    if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
     exprImp();
     --depth;
 }
@@ -1359,7 +1359,7 @@ void Compiler::exprAnd()
 void Compiler::exprNot()
 {
     if (acceptKw(K_Not)) {
-        if (++depth > 400) throwError(E_OutOfStack);
+        if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
         exprNot();
         --depth;
         put(Op::Not);
@@ -1447,7 +1447,7 @@ void Compiler::exprPow()
 void Compiler::exprUnary()
 {
     if (accept(Tok::Minus)) {
-        if (++depth > 400) throwError(E_OutOfStack);
+        if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
         // fold negative literals so that -32768 stays an Integer
         if (at(Tok::Number) && peekTok().type != Tok::Caret) {
             Value v = opNeg(tok().value);

@@ -532,7 +532,12 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
     ArrayData *old = target.tag == Tag::Arr ? target.a : nullptr;
     auto *a = new ArrayData;
     a->dims = dims;
-    a->v.resize(size_t(total));
+    try {
+        a->v.resize(size_t(total));
+    } catch (const std::bad_alloc &) {
+        delete a;
+        throwError(E_OutOfMemory);
+    }
     if (preserve && old && !old->dims.empty()) {
         if (old->dims.size() != dims.size()) { delete a; throwError(E_Subscript); }
         for (size_t k = 0; k + 1 < dims.size(); ++k)

@@ -98,7 +98,15 @@ struct Value {
     static Value currency(int64_t scaled) { Value v; v.tag = Tag::Cur; v.cy = scaled; return v; }
     static Value date(double x) { Value v; v.tag = Tag::Date; v.d = x; return v; }
     static Value error(int32_t code) { Value v; v.tag = Tag::Err; v.l = code; return v; }
-    static Value str(QString s) { Value v; v.tag = Tag::Str; v.s = new StrBox(std::move(s)); return v; }
+    // Zero-length strings share one box, so an array of them costs its slots only.
+    static Value str(QString s)
+    {
+        Value v;
+        v.tag = Tag::Str;
+        v.s = s.isEmpty() ? emptyBox() : new StrBox(std::move(s));
+        return v;
+    }
+    static StrBox *emptyBox();
     static Value object(Object *o) { Value v; v.tag = Tag::Obj; v.o = o; if (o) ++o->rc; return v; }
     static Value nothing() { return object(nullptr); }
     static Value array(ArrayData *a); // takes a new reference
@@ -154,6 +162,14 @@ inline void Value::addRef()
     case Tag::RefElem: ++a->rc; ++a->locks; break;
     default: break;
     }
+}
+
+inline StrBox *Value::emptyBox()
+{
+    // never freed: its count starts far above anything the references could take away
+    static StrBox *const box = [] { auto *b = new StrBox(QString()); b->rc = 1 << 30; return b; }();
+    ++box->rc;
+    return box;
 }
 
 inline void Value::release()
