@@ -193,6 +193,20 @@ inline Value &Value::derefMut()
     return *this;
 }
 
+// The conventions of the locale SetLocale chose, which conversions and formats follow.
+struct LocaleConv {
+    int lcid;
+    const char *name;  // for Qt's month and day names
+    char decimal, group;
+    bool dayFirst;     // 13.12.2026 rather than 12/13/2026
+    char dateSep;
+    bool clock12;      // 1:05:00 PM rather than 13:05:00
+    const char *currency;
+    bool currencyAfter; // "1.234,50 €"
+};
+const LocaleConv &localeConv(); // of the running interpreter; en-US without one
+const LocaleConv *findLocale(int lcid);
+
 // Conversions following the language's rules; they throw VbsError on failure.
 int varType(const Value &v);
 QString typeName(const Value &v);
@@ -209,7 +223,8 @@ bool isNumericValue(const Value &v);
 QString formatDouble(double d, int digits = 15);
 QString formatDate(double d);
 // Date text to an OLE date; false when not a date.
-bool parseDate(const QString &s, double &out);
+// Source literals (#1/2/2000#) are always month first; text follows the locale.
+bool parseDate(const QString &s, double &out, bool localeOrder = true);
 double roundEven(double d);
 
 // Operators. All propagate Null where the language does.
