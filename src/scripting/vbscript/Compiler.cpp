@@ -194,6 +194,13 @@ bool Compiler::isConversion(int builtin) const
     return false;
 }
 
+void Compiler::specialise()
+{
+    // binary operations get the opcode that fixes the places of their operands
+    for (Ins &i : P->code)
+        if ((i.op >= Op::Add && i.op <= Op::Mul) || i.op == Op::Mod || (i.op >= Op::Eq && i.op <= Op::Ge)) i.op = specialised(i.op, i.c);
+}
+
 void Compiler::threadJumps()
 {
     // a jump to a jump goes to the final target at once; a jump to the return returns
@@ -372,6 +379,7 @@ Proc *Compiler::compileUnit()
     statements({});
     if (!at(Tok::Eof)) fail(1024);
     put(Op::Ret);
+    specialise();
     // commit: procedures and classes become visible together
     for (auto &np : newProcs) {
         Global &g = in.global(np.first);
@@ -419,11 +427,13 @@ Proc *Compiler::compileScoped(Frame *scope, bool isExpression)
         while (at(Tok::Newline)) ++pos;
         if (!at(Tok::Eof)) fail(1025);
         put(Op::Ret, 0, 0, 0, 1);
+        specialise();
     } else {
         prescan();
         statements({});
         if (!at(Tok::Eof)) fail(1024);
         put(Op::Ret);
+        specialise();
         for (auto &np : newProcs) {
             Global &g = in.global(np.first);
             g.kind = Global::Proc;
@@ -677,6 +687,7 @@ void Compiler::procedure(bool isPublic, bool isDefault)
     for (int j : exitProc) patch(j, end);
     put(Op::Ret);
     threadJumps();
+    specialise();
     Proc *made = P;
     P = saved;
     inProc = savedIn;
