@@ -589,8 +589,13 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
     m_changedBeyondText = false;
     m_changed = false;
     SetCaption(FileNameOf(m_curFilename));
-    if (settingOn("Save", "CreateBackupFiles", "0"))
-        WriteTextFile(BackupFiles::NextBackupName(m_curFilename), txtText->Text());
+    if (settingOn("Save", "CreateBackupFiles", "0")) {
+        const QString backup = BackupFiles::NextBackupName(m_curFilename);
+        QString why;
+        if (!WriteTextFile(backup, txtText->Text(), &why))
+            Prompts::instance().message(this, tr("The backup copy %1 could not be written.\n\n%2").arg(backup, why),
+                                        MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+    }
     return true;
 }
 
@@ -641,8 +646,13 @@ void frmProgramming::AutosaveDocument()
         m_host->TimedStatusMsg(ResString(281), 2);
     const QString folder = BackupFiles::RecoveryFolder();
     QDir().mkpath(folder);
-    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text()};
-    WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r));
+    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
+                            txtText->LineEnd()};
+    QString why;
+    // A message box at every tick would bury the user; the status bar says it at each failure.
+    if (!WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r), &why)
+        && m_host)
+        m_host->TimedStatusMsg(tr("The recovery file could not be written: %1").arg(why), 2);
 }
 
 void frmProgramming::Activate()

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -583,4 +584,83 @@ TEST_F(MainWindowTest, RepeatCommandAsksForTheCountAndRepeatsTheNextKey)
     w->actionNamed("mnuToolRepeatCmd")->trigger();
     QTest::keyClicks(doc->txtText, "y");
     EXPECT_EQ(doc->txtText->Text(), "yef");
+}
+
+// Recovery files that cannot be read are named in a message and kept; a cut one restores its
+// text up to the cut. Nothing of this is reported as a plain success.
+TEST_F(MainWindowTest, UnreadableRecoveryFilesAreNamedAndKept)
+{
+    const QString folder = BackupFiles::RecoveryFolder();
+    QDir(folder).removeRecursively();
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(char(i));
+    const QByteArray whole =
+        BackupFiles::RecoveryText({"Cut.txt*", file("Cut.txt", "old"), "", "first line\r\nsecond line\r\nthird"}).toUtf8();
+    TestEnv::writeFile(folder + "Garbage.txt.xml", "this is no recovery file at all");
+    TestEnv::writeFile(folder + "Binary.dat.xml", binary);
+    TestEnv::writeFile(folder + "Empty.txt.xml", "");
+    TestEnv::writeFile(folder + "Cut.txt.xml", whole.left(whole.indexOf("second") + 3));
+    TestEnv::writeFile(folder + "Whole.txt.xml", BackupFiles::RecoveryText({"Whole.txt*", "", "", "all of it"}).toUtf8());
+
+    QString status;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdRecover->click();
+        status = dialog->lblStatus->text();
+        dialog->cmdRecover->click();
+    });
+    start();
+    QStringList captions;
+    for (frmProgramming *d : documents())
+        captions << d->Caption();
+    EXPECT_EQ(captions, QStringList({"Cut.txt*", "Whole.txt*"}));
+    EXPECT_EQ(documents()[0]->txtText->Text(), "first line\r\nsec");
+    EXPECT_EQ(status, ResString(335));
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString message = prompts.messages[0].text;
+    const qsizetype partPart = message.indexOf(ResString(337).left(20));
+    ASSERT_GT(partPart, 0) << message.toStdString();
+    for (const char *entry : {"Garbage.txt", "Binary.dat", "Empty.txt"}) {
+        const qsizetype at = message.indexOf(entry);
+        EXPECT_TRUE(at >= 0 && at < partPart) << entry << " in " << message.toStdString();
+    }
+    EXPECT_GT(message.indexOf("Cut.txt"), partPart);
+    EXPECT_FALSE(message.contains("Whole.txt"));
+    EXPECT_TRUE(message.contains(BackupFiles::UnreadableFolder()));
+
+    // A normal exit clears the recovery files but keeps the four that could not be read whole.
+    for (frmProgramming *d : documents())
+        d->SetChanged(false);
+    w->close();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+    const QStringList kept = QDir(BackupFiles::UnreadableFolder()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 4) << kept.join(", ").toStdString();
+    for (const QString &name : kept)
+        EXPECT_FALSE(name.contains("Whole"));
+    bool cutKept = false;
+    for (const QString &name : kept)
+        cutKept = cutKept || (name.endsWith("Cut.txt.xml") && TestEnv::readFile(BackupFiles::UnreadableFolder() + name) == whole.left(whole.indexOf("second") + 3));
+    EXPECT_TRUE(cutKept);
+}
+
+TEST_F(MainWindowTest, NothingReadableIsNotReportedAsRestored)
+{
+    QDir(BackupFiles::RecoveryFolder()).removeRecursively();
+    TestEnv::writeFile(BackupFiles::RecoveryFolder() + "Garbage.txt.xml", "<autorecover><parameters>");
+    QString status;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdRecover->click();
+        status = dialog->lblStatus->text();
+        dialog->cmdRecover->click();
+    });
+    start();
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_EQ(status, ResString(339));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains("Garbage.txt"));
 }

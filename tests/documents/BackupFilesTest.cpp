@@ -1,5 +1,6 @@
 #include "BackupFiles.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -64,4 +65,54 @@ TEST(BackupFiles, RecoveryFolderListingAndClearing)
     QFile::setPermissions(BackupFiles::RecoveryFolder() + "notes.bin", QFile::ReadOwner);
     BackupFiles::ClearRecoveryFiles();
     EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}
+
+TEST(BackupFiles, RecoveryFileKeepsEncodingByteOrderMarkAndLineEnds)
+{
+    // Every encoding a document can have, each with one of the line-end styles in turn.
+    const LineEnding lineEnds[] = {LineEnding::CrLf, LineEnding::Lf, LineEnding::Cr};
+    int turn = 0;
+    for (const TextEncoding encoding : AllTextEncodings()) {
+        const LineEnding lineEnd = lineEnds[turn++ % 3];
+        BackupFiles::Recovery r{"a.txt*", "/d/a.txt", "", "x\r\ny", encoding, lineEnd};
+        const auto back = BackupFiles::ParseRecovery(BackupFiles::RecoveryText(r));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->encoding, encoding) << EncodingName(encoding).toStdString();
+        EXPECT_EQ(back->lineEnd, lineEnd) << LineEndingName(lineEnd).toStdString();
+    }
+    // Files of earlier versions have neither: the document keeps its defaults.
+    const auto old = BackupFiles::ParseRecovery(BackupFiles::RecoveryText({"a*", "", "", "x"}));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_FALSE(old->encoding.has_value());
+    EXPECT_FALSE(old->lineEnd.has_value());
+}
+
+// A recovery file cut off at any byte gives either nothing (cut before the text begins) or the
+// text up to the cut, marked incomplete unless only the closing tags are missing.
+TEST(BackupFiles, CutRecoveryFileGivesTheTextUpToTheCut)
+{
+    const QString text = QString::fromUtf8("if (a < b) { x = \"]]>\"; }\r\nÜmlaut 中文 😀\r\nend]]\r\n");
+    const QByteArray whole = BackupFiles::RecoveryText({"Cut.txt*", "/d/Cut.txt", "C++", text}).toUtf8();
+    const qsizetype textStart = whole.indexOf("<![CDATA[\r\n") + 11;
+    const QString path = TestEnv::appDir() + "cut/Cut.txt.xml";
+    for (qsizetype k = 0; k <= whole.size(); ++k) {
+        TestEnv::writeFile(path, whole.left(k));
+        const auto r = BackupFiles::ReadRecoveryFile(path);
+        ASSERT_EQ(r.has_value(), k > textStart) << "cut at " << k;
+        if (!r)
+            continue;
+        EXPECT_EQ(r->filePath, "/d/Cut.txt");
+        EXPECT_TRUE(text.startsWith(r->text)) << "cut at " << k << ": " << r->text.toStdString();
+        if (r->complete)
+            EXPECT_EQ(r->text, text) << "cut at " << k;
+        if (k >= whole.indexOf("\r\n</content>"))
+            EXPECT_TRUE(r->complete) << "cut at " << k;
+    }
+    // Text up to the last whole character before a cut inside a character.
+    const qsizetype inEmoji = whole.indexOf("\xF0\x9F\x98\x80") + 2;
+    TestEnv::writeFile(path, whole.left(inEmoji));
+    const auto r = BackupFiles::ReadRecoveryFile(path);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->complete);
+    EXPECT_TRUE(r->text.endsWith(QString::fromUtf8("中文 "))) << r->text.toStdString();
 }
