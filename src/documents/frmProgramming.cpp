@@ -112,6 +112,7 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     });
     connect(txtText, &EditControl::CodeListRequest, this, &frmProgramming::onCodeListRequest);
     connect(txtText, &EditControl::CodeListChosen, this, &frmProgramming::onCodeListChosen);
+    connect(txtText, &EditControl::FileFormatChanged, this, &frmProgramming::FileFormatChanged);
 
     // Watcher events come in bursts (a program writing in pieces): one look after they settle.
     m_diskTimer = new QTimer(this);
@@ -391,7 +392,6 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
         caption += ResString(259);
     m_changed = false;
     SetCaption(caption);
-    emit FileFormatChanged();
     return true;
 }
 
@@ -423,7 +423,6 @@ bool frmProgramming::writeTo(const QString &path)
                                         MsgStyle::Critical, QStringLiteral("Scrivolant"));
         return false;
     }
-    emit FileFormatChanged();
     return true;
 }
 

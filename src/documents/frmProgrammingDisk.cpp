@@ -57,7 +57,6 @@ bool frmProgramming::ReloadFromDisk(std::optional<TextEncoding> encoding)
     clamp(r.EndLineNo, r.EndColNo);
     txtText->SetSel(r, false);
     txtText->setFirstVisibleLine(firstVisible);
-    emit FileFormatChanged();
     return true;
 }
 
@@ -134,7 +133,6 @@ bool frmProgramming::SaveWithEncoding(TextEncoding encoding)
     const bool saved = Save();
     if (!saved)
         txtText->SetEncoding(old);
-    emit FileFormatChanged();
     return saved;
 }
 
@@ -146,5 +144,4 @@ void frmProgramming::ConvertLineEnds(LineEnding ending)
                                                       : QsciScintillaBase::SC_EOL_LF);
     txtText->SetLineEnd(ending);
     setChangedMark(true); // unless nothing needed converting
-    emit FileFormatChanged();
 }
