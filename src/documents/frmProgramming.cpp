@@ -562,6 +562,9 @@ void frmProgramming::closeEvent(QCloseEvent *event)
 {
     m_saveFailedOnClose = false;
     if (m_changed) {
+        // The window tabs show what is still open while the question waits.
+        if (m_host)
+            m_host->RefreshTabs();
         QString caption = windowTitle();
         caption.chop(1);
         const int answer = SaveBox(this, ResStringFormatOrBuiltIn(525, caption), QStringLiteral("Scrivolant"));
