@@ -4,6 +4,7 @@
 #include "FileTypes.h"
 #include "LanguageScheme.h"
 #include "LoadSettings.h"
+#include "QtTranslations.h"
 #include "ResStrings.h"
 #include "frmMain.h"
 
@@ -13,6 +14,7 @@ frmMain *Main(const QString &commandLine)
     LoadSettings();
     RegisterLanguages();
     LoadStringTable(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
+    InstallQtTranslations(InterfaceLanguage());
     BuildFileFilter();
     auto *w = new frmMain(commandLine);
     w->show();

@@ -98,6 +98,9 @@ private:
     void buildEditingCommands();
     void buildToolbars();
     void buildStatusBar();
+    void updateTitle();
+    // Status panel 5: insert or overwrite, as the active document types.
+    void showInsertMode();
     void buildTabs();
     void restorePosition();
     void storeSettings();
@@ -128,8 +131,11 @@ private:
     QPointer<frmProgramming> m_activeDoc;
     class frmTooltip *m_tip = nullptr;
     QString m_lastFolder;
+    class QStyle *m_childStyle = nullptr;
     bool m_loaded = false;
     bool m_ended = false;
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
+    class CommandRegistry *m_commands = nullptr;
+    class WindowSwitcher *m_switcher = nullptr;
 };

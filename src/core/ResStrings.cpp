@@ -273,6 +273,12 @@ std::optional<QString> ResStringChecked(int n)
 
 QString ResString(int n) { return ResStringChecked(n).value_or(QString()); }
 
+QString ResStringOr(int n, const QString &fallback)
+{
+    const QString s = ResString(n);
+    return s.isEmpty() ? fallback : s;
+}
+
 QString ResStringFormat(int n, const QString &s1, const QString &s2)
 {
     QString s = ResString(n);

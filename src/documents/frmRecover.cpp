@@ -5,6 +5,7 @@
 #include "EditControl.h"
 #include "FileStream.h"
 #include "Prompts.h"
+#include "Forms.h"
 #include "ResStrings.h"
 #include "frmProgramming.h"
 
@@ -51,6 +52,7 @@ frmRecover::frmRecover(QWidget *parent, Documents *docs) : QDialog(parent), m_do
     layout->addWidget(pbProgress);
     layout->addLayout(buttons);
     resize(460, 360);
+    CenterOnOwner(this);
 
     ApplyInterfaceStrings(this);
     lstRecoverableFiles->addItems(BackupFiles::RecoveryEntries());
@@ -85,7 +87,7 @@ void frmRecover::RecoverDocuments()
         pbProgress->setValue(10 * (i + 1));
     }
     m_recovered = true;
-    cmdRecover->setText(QStringLiteral("Fertig stellen"));
+    cmdRecover->setText(ResStringOr(711, QStringLiteral("Fertig stellen")));
     cmdCancel->setEnabled(false);
     cmdRecover->setEnabled(true);
     lblStatus->setText(ResString(335));

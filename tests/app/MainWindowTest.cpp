@@ -233,7 +233,8 @@ TEST_F(MainWindowTest, SessionIsWrittenAtCloseActiveFirstAndRestored)
     for (frmProgramming *d : documents())
         names << d->CurFilename();
     EXPECT_EQ(names, QStringList({b, a}));
-    EXPECT_EQ(w->ActiveDocument()->CurFilename(), a);
+    // The document marked current is the active one again, not the last one opened.
+    EXPECT_EQ(w->ActiveDocument()->CurFilename(), b);
 
     // Closing with no window open leaves the session as it was.
     w->CloseAll();
@@ -263,7 +264,7 @@ TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
         dialog->cmdRecover->click();
         EXPECT_EQ(dialog->pbProgress->maximum(), 10);
         EXPECT_EQ(dialog->pbProgress->value(), 10);
-        EXPECT_EQ(dialog->cmdRecover->text(), "Fertig stellen");
+        EXPECT_EQ(dialog->cmdRecover->text(), "Finish");
         dialog->cmdRecover->click();
     });
     start("/nonexistent/command-line-file.txt");
@@ -423,9 +424,9 @@ TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
     start();
     frmProgramming *doc = w->docs().OpenNewFile(file("Report.txt", "r"));
     settle();
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt]");
+    EXPECT_EQ(w->windowTitle(), "Report.txt \u2014 Scrivolant");
     doc->SetChanged(true);
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt*]");
+    EXPECT_EQ(w->windowTitle(), "Report.txt* \u2014 Scrivolant");
     w->ShowTip("Headline", "Some text", 48);
     ASSERT_NE(w->TipBox(), nullptr);
     EXPECT_TRUE(w->TipBox()->isVisible());

@@ -67,7 +67,8 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
 {
     {
         auto w = start();
-        EXPECT_TRUE(w->windowTitle().startsWith("Scrivolant"));
+        // The new document fills the frame: the title names it, and the program once.
+        EXPECT_EQ(w->windowTitle(), ResString(260) + "1 \u2014 Scrivolant");
         EXPECT_EQ(w->objectName(), "frmMain");
         EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "1");
         EXPECT_EQ(setting("Settings", "MainLeft"), "<absent>");

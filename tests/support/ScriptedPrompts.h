@@ -20,6 +20,8 @@ public:
     QStringList inputAnswers;      // a null QString means "cancelled"
     QList<QStringList> openAnswers;
     QStringList saveAnswers;       // "" means cancelled
+    int openAsked = 0, saveAsked = 0;
+    QStringList saveTitles;        // the title of every save dialog asked for
 
     int message(QWidget *, const QString &text, int style, const QString &title) override
     {
@@ -40,10 +42,13 @@ public:
     }
     QStringList openFiles(QWidget *, const QString &, const QString &, const QString &, bool) override
     {
+        ++openAsked;
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override
+    QString saveFile(QWidget *, const QString &title, const QString &, const QString &) override
     {
+        ++saveAsked;
+        saveTitles.append(title);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
