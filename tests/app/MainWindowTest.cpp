@@ -260,6 +260,13 @@ TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // Over the middle of the main window, also when the desktop places that window late.
+        QWidget *owner = dialog->parentWidget()->window();
+        auto centred = [&] { return (dialog->frameGeometry().center() - owner->geometry().center()).manhattanLength() <= 2; };
+        EXPECT_TRUE(centred());
+        owner->setGeometry(owner->geometry().translated(140, 70).adjusted(0, 0, 60, 30));
+        QApplication::processEvents();
+        EXPECT_TRUE(centred());
         EXPECT_EQ(dialog->lstRecoverableFiles->count(), 1);
         dialog->cmdRecover->click();
         EXPECT_EQ(dialog->pbProgress->maximum(), 10);

@@ -160,3 +160,13 @@ TEST_F(StartupTest, PositionOnAScreenThatIsGoneIsNotRestored)
     EXPECT_GT(w->x(), -90000);
     w->close();
 }
+
+// With the German interface, Qt's own dialogs speak German too.
+TEST_F(StartupTest, QtDialogsFollowTheInterfaceLanguage)
+{
+    SaveSetting(AppName::E, "Konfig", "Language", "Deutsch");
+    auto w = start();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Speichern unter");
+    EXPECT_EQ(w->StatusPanelText(5), "EINFG");
+    w->close();
+}

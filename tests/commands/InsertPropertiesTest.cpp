@@ -78,6 +78,24 @@ TEST_F(CommandWindowTest, DateWindowRowsAtNineOhFive)
     }
 }
 
+// The date window is wide enough for its whole title and offers no minimise or maximise.
+TEST_F(CommandWindowTest, DateWindowShowsItsWholeTitle)
+{
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LoadStringTable(AppFolder("Languages") + language + ".svl"));
+        frmDate dialog(QDateTime::currentDateTime(), w.get());
+        dialog.show();
+        settle();
+        EXPECT_EQ(dialog.windowTitle(), ResString(501));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 120);
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+}
+
 TEST_F(CommandWindowTest, SpecialCharactersStayOpenForSeveralCharacters)
 {
     setText("");

@@ -1,3 +1,5 @@
+#include "QtTranslations.h"
+#include <QCoreApplication>
 #include "ResStrings.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
@@ -183,4 +185,25 @@ TEST_F(ResStringsTest, MissingLanguagesFolderWarnsAndIsCreated)
     TestEnv::writeFile(TestEnv::appDir() + "Languages/English.svl", "a\r\nb\r\n");
     TestEnv::writeFile(TestEnv::appDir() + "Languages/Deutsch.svl", "a\r\nb\r\n");
     EXPECT_EQ(InterfaceLanguages(), QStringList({"Deutsch", "English"}));
+}
+
+// Qt's own dialogs follow the interface language: the language file's name gives the code of
+// Qt's translation.
+TEST(QtTranslations, InterfaceLanguageChoosesQtsOwnTexts)
+{
+    const struct { const char *name; const char *code; } cases[] = {
+        {"Deutsch", "de"}, {"English", "en"}, {"deutsch", "de"}, {"German", "de"},
+        {"Français", "fr"}, {"Klingonisch", ""}, {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QtLanguageCode(QString::fromUtf8(c.name)), c.code) << c.name;
+
+    ASSERT_TRUE(InstallQtTranslations("Deutsch"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Speichern unter");
+    // Another language replaces it; an unknown one leaves what is there.
+    EXPECT_FALSE(InstallQtTranslations("Klingonisch"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    InstallQtTranslations("English");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
