@@ -1,12 +1,19 @@
 #include "Startup.h"
 
 #include "AppFolder.h"
+#include "BackupFiles.h"
+#include "CommandLine.h"
 #include "FileTypes.h"
 #include "LanguageScheme.h"
 #include "LoadSettings.h"
 #include "QtTranslations.h"
 #include "ResStrings.h"
+#include "SingleInstance.h"
 #include "frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 
 frmMain *Main(const QString &commandLine)
 {
@@ -22,3 +29,67 @@ frmMain *Main(const QString &commandLine)
     return w;
 }
 
+ProgramArguments ParseProgramArguments(const QStringList &arguments, const QString &workingDir)
+{
+    ProgramArguments parsed;
+    bool options = true;
+    const QDir base(workingDir);
+    for (const QString &a : arguments) {
+        if (options && a == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        if (options && a == QLatin1String("--new-instance")) {
+            parsed.newInstance = true;
+            continue;
+        }
+        // Names relative to the terminal's folder are made absolute, so recent files, sessions,
+        // the last-used folder and a running copy in another folder get full paths.
+        parsed.files.append(a.isEmpty() ? a : QFileInfo(base, a).absoluteFilePath());
+    }
+    return parsed;
+}
+
+frmMain *StartProgram(const QStringList &arguments, const QString &workingDir)
+{
+    const ProgramArguments parsed = ParseProgramArguments(arguments, workingDir);
+    auto *instance = new SingleInstance;
+    if (!parsed.newInstance) {
+        if (instance->Start(parsed.files) == SingleInstance::Outcome::HandedOver) {
+            delete instance;
+            return nullptr;
+        }
+    }
+    // A copy beside a running one (asked for, or when the running one did not answer) keeps its
+    // recovery files apart; the claim falls back to that by itself while another copy lives.
+    BackupFiles::ClaimRecoveryFolder(parsed.newInstance);
+
+    // Names handed over while the window is still loading (the recovery dialog may be open) wait
+    // until it is there.
+    QStringList early;
+    QPointer<frmMain> window;
+    QObject::connect(instance, &SingleInstance::FilesReceived, [&early, &window](const QStringList &names) {
+        if (!window)
+            early.append(names);
+    });
+    // The shell has already split the arguments; join them back so the file-name rules see the
+    // command line as typed.
+    window = Main(JoinArguments(parsed.files));
+    QObject::disconnect(instance, &SingleInstance::FilesReceived, nullptr, nullptr);
+    instance->setParent(window);
+    if (!instance->IsServing()) {
+        delete instance;
+        return window;
+    }
+    frmMain *w = window;
+    QObject::connect(instance, &SingleInstance::FilesReceived, w, [w](const QStringList &names) {
+        w->OpenFiles(names);
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
+    if (!early.isEmpty())
+        w->OpenFiles(early);
+    return w;
+}

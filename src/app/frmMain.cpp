@@ -310,6 +310,8 @@ void frmMain::Load()
 
     // The recovery folder belongs to the installation; a start without it must not stop here.
     QDir().mkpath(BackupFiles::RecoveryFolder());
+    // Files of copies that crashed are offered too; those of copies still running are not.
+    BackupFiles::AdoptOrphanedFolders();
     if (BackupFiles::HasRecoveryFiles()) {
         frmRecover dialog(this, m_docs);
         dialog.exec();

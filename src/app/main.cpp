@@ -1,11 +1,9 @@
 #include "AppFolder.h"
-#include "CommandLine.h"
 #include "Startup.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char **argv)
@@ -21,14 +19,10 @@ int main(int argc, char **argv)
     InitAppFolder(QApplication::applicationDirPath(),
                   QDir::cleanPath(QApplication::applicationDirPath() + QStringLiteral("/../share/scrivolant")));
 
-    // The shell has already split the arguments; join them back so the file-name rules see the
-    // command line as typed.
-    // Names relative to the terminal's folder are made absolute, so recent files, sessions and
-    // the last-used folder get full paths.
-    QStringList args;
-    for (const QString &a : QApplication::arguments().mid(1))
-        args.append(a.isEmpty() ? a : QFileInfo(a).absoluteFilePath());
-    frmMain *w = Main(JoinArguments(args));
+    // A running copy takes the file names (unless --new-instance): nothing more to do here.
+    frmMain *w = StartProgram(QApplication::arguments().mid(1), QDir::currentPath());
+    if (!w)
+        return 0;
     const int rc = QApplication::exec();
     delete w;
     return rc;

@@ -3,6 +3,7 @@
 
 #include "AppFolder.h"
 #include "EditControl.h"
+#include "FileHelpers.h"
 #include "FileStream.h"
 #include "InsertionText.h"
 #include "KeyCoding.h"
@@ -158,6 +159,13 @@ void DocumentCommands::insertFromDialog(bool content, int caption)
         return;
     if (!content) {
         d->txtText->ReplaceSel(files.first());
+        return;
+    }
+    // A device, pipe or socket would never end or never answer: refused, saying why.
+    if (const QString why = NotRegularFileReason(files.first()); !why.isEmpty()) {
+        QString text = ResStringFormat(274, files.first()) + QStringLiteral("\n\n") + why;
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        Prompts::instance().message(m_ctx.owner, text, MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
         return;
     }
     // A file that cannot be read inserts nothing; nor does one larger than a document may be.

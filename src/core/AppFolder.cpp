@@ -1,5 +1,6 @@
 #include "AppFolder.h"
 
+#include "FileHelpers.h"
 #include "PathHelpers.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,9 @@ int SeedFolder(const QString &from, const QString &to)
             QDir().mkpath(dst);
         } else if (!QFileInfo::exists(dst)) {
             QDir().mkpath(QFileInfo(dst).absolutePath());
-            if (QFile::copy(src, dst)) {
+            // Through the checked writer: a full disk must not leave a truncated data file behind.
+            const auto bytes = ReadWholeFileBytes(src);
+            if (bytes && WriteFileAtomic(dst, *bytes)) {
                 // Installed data is read-only; the user's copy must be writable.
                 QFile::setPermissions(dst, QFile::permissions(dst) | QFile::WriteOwner | QFile::ReadOwner);
                 ++copied;

@@ -1,10 +1,14 @@
 #include "Settings.h"
 
+#include "FileHelpers.h"
+#include "IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -16,12 +20,9 @@ QString configRoot()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Scrivolant");
 }
 
-QString storedText(const QVariant &v)
+IniFile readStore(const QString &path)
 {
-    // An INI value with an unquoted comma reads back as a list: give the text as written.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    return IniFile::Parse(ReadWholeFileBytes(path).value_or(QByteArray()));
 }
 
 qint32 roundToInt32(double d, bool *ok)
@@ -61,26 +62,48 @@ QString SettingsFilePath(AppName by)
 
 QString GetSetting(AppName by, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QSettings s(SettingsFilePath(by), QSettings::IniFormat);
-    s.beginGroup(section);
-    const QVariant v = s.value(key);
-    return v.isValid() ? storedText(v) : defaultValue;
+    return readStore(SettingsFilePath(by)).Value(section, key).value_or(defaultValue);
 }
 
-void SaveSetting(AppName by, const QString &section, const QString &key, const QString &value)
+bool SaveSetting(AppName by, const QString &section, const QString &key, const QString &value, QString *error)
 {
-    SaveSettings(by, section, {{key, value}});
+    return SaveSettings(by, section, {{key, value}}, error);
 }
 
-void SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values)
+bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
 {
+    const QString path = SettingsFilePath(by);
     QDir().mkpath(configRoot());
-    QSettings s(SettingsFilePath(by), QSettings::IniFormat);
-    s.beginGroup(section);
+    // The lock QSettings takes too: two running copies write one after the other, each merging
+    // its keys into what the other wrote.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // A lock that cannot even be created (a full disk) leaves the write to say why it fails.
+    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError) {
+        if (error)
+            *error = QCoreApplication::translate("Settings", "The settings file is locked by another program.");
+        qWarning("Settings not saved to %s: locked", qPrintable(path));
+        return false;
+    }
+    // A store that is there but cannot be read is never replaced by one holding only these keys.
+    QString why;
+    const auto bytes = ReadWholeFileBytes(path, &why);
+    if (!bytes && QFileInfo::exists(path)) {
+        qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+    IniFile ini = IniFile::Parse(bytes.value_or(QByteArray()));
     for (const auto &[key, value] : values)
-        s.setValue(key, value);
-    s.endGroup();
-    s.sync(); // QSettings merges with the file on disk under a lock and replaces it atomically
+        ini.SetValue(section, key, value);
+    // Written whole or not at all: a failed write (a full disk) leaves the old file as it was.
+    if (!WriteFileAtomic(path, ini.ToBytes(), &why)) {
+        qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
 }
 
 namespace SettingForm {
@@ -112,19 +135,48 @@ qint32 LenientInt(const QString &text)
     return roundToInt32(LenientNumber(text), nullptr);
 }
 
-std::optional<qint32> StrictInt(const QString &text)
+namespace {
+// A whole number written with group separators ("15,000", "4.695", "1 234"), as earlier versions
+// wrote decimals under English or German rules: the separator is never a decimal point.
+bool isGroupedWholeNumber(const QString &t)
+{
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+-]?\\d{1,3}([.,' \\x{00A0}\\x{202F}\\x{2019}])\\d{3}(\\1\\d{3})*$"));
+    return grouped.match(t).hasMatch();
+}
+
+// The plain form ("15000", "4.5") first, then the locale's own without group separators.
+std::optional<double> readDecimal(const QString &text)
 {
     const QString t = text.trimmed();
     bool ok = false;
-    const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok) {
-        const double l = QLocale().toDouble(t, &ok);
-        if (!ok)
-            return std::nullopt;
-        return StrictInt(QString::number(l, 'g', 17));
+    if (isGroupedWholeNumber(t)) {
+        QString digits = t;
+        digits.remove(QRegularExpression(QStringLiteral("[^-+0-9]")));
+        const double d = digits.toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
     }
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    double d = c.toDouble(t, &ok);
+    if (!ok) {
+        QLocale local;
+        local.setNumberOptions(QLocale::RejectGroupSeparator);
+        d = local.toDouble(t, &ok);
+    }
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+}
+
+std::optional<qint32> StrictInt(const QString &text)
+{
+    const auto d = readDecimal(text);
+    if (!d)
+        return std::nullopt;
     bool inRange = false;
-    const qint32 v = roundToInt32(d, &inRange);
+    const qint32 v = roundToInt32(*d, &inRange);
     if (!inRange)
         return std::nullopt;
     return v;
@@ -132,14 +184,10 @@ std::optional<qint32> StrictInt(const QString &text)
 
 std::optional<float> StrictDecimal(const QString &text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    double d = QLocale().toDouble(t, &ok);
-    if (!ok)
-        d = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
+    const auto d = readDecimal(text);
+    if (!d)
         return std::nullopt;
-    return static_cast<float>(d);
+    return static_cast<float>(*d);
 }
 
 std::optional<bool> StrictBool(const QString &text)
@@ -167,7 +215,14 @@ qint32 Colour(const QString &text)
 
 QString DecimalText(double v)
 {
-    return QLocale().toString(v, 'g', 9);
+    // The plain form, the same under every locale, so a store read under another one keeps its
+    // numbers. A fraction of exactly three digits gets a fourth, so it never reads as grouped.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = c.toString(v, 'g', 9);
+    if (isGroupedWholeNumber(text))
+        text += QLatin1Char('0');
+    return text;
 }
 
 }

@@ -15,9 +15,11 @@ enum class AppName { T, E, F };
 QString AppNameText(AppName by);
 QString SettingsFilePath(AppName by);
 QString GetSetting(AppName by, const QString &section, const QString &key, const QString &defaultValue = QString());
-void SaveSetting(AppName by, const QString &section, const QString &key, const QString &value);
+// False, with the reason, when the store could not be written; it then stays as it was.
+bool SaveSetting(AppName by, const QString &section, const QString &key, const QString &value, QString *error = nullptr);
 // Writes several keys of one section in one atomic update of the store.
-void SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values);
+bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values,
+                  QString *error = nullptr);
 // Overrides the executable name used for E (tests; "" restores the real one).
 void SetExecutableNameForSettings(const QString &name);
 
@@ -30,7 +32,9 @@ double LenientNumber(const QString &text);
 qint32 LenientInt(const QString &text);
 // Whole text is a number in the 32-bit range (a fraction is rounded half to even).
 std::optional<qint32> StrictInt(const QString &text);
-// A decimal number as the locale or plainly written.
+// A decimal number plainly written ("4.5") or in the locale's form without group separators
+// ("4,5" under German rules); a whole number with group separators ("15,000", "4.695") as
+// earlier versions wrote it is read as that whole number under every locale.
 std::optional<float> StrictDecimal(const QString &text);
 // "True", "False" (any case) or a number: 0 false, anything else true.
 std::optional<bool> StrictBool(const QString &text);
@@ -38,6 +42,6 @@ std::optional<bool> StrictBool(const QString &text);
 qint32 Colour(const QString &text);
 // How a Boolean is written.
 inline QString BoolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-// How a decimal is written: in the locale's form.
+// How a decimal is written: plainly, without group separators, the same under every locale.
 QString DecimalText(double v);
 }

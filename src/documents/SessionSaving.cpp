@@ -1,6 +1,7 @@
 #include "SessionSaving.h"
 
 #include "AppFolder.h"
+#include "FileHelpers.h"
 #include "XmlElement.h"
 
 #include <QDir>
@@ -37,7 +38,20 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
 void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open)
 {
     XmlElement root;
-    root.LoadFile(path);
+    if (!root.LoadFile(path)) {
+        // A file cut off while it was written (crash, full disk) still lists the windows before
+        // the cut: keep everything up to the last complete entry and close the root there.
+        if (const auto bytes = ReadWholeFileBytes(path)) {
+            qsizetype end = -1;
+            for (const char *close : {"</editor>", "</browser>", "<editor/>", "<browser/>", "<editor />", "<browser />"}) {
+                const qsizetype at = bytes->lastIndexOf(close);
+                if (at >= 0)
+                    end = std::max(end, at + qsizetype(qstrlen(close)));
+            }
+            if (end >= 0)
+                root.LoadXml(bytes->left(end) + "</session>");
+        }
+    }
     for (int i = 0; i < root.ChildCount(); ++i) {
         const XmlElement child = root.ChildAt(i);
         if (child.Tag() == QLatin1String("editor"))

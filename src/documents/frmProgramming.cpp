@@ -392,7 +392,11 @@ frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path
 bool frmProgramming::writeTo(const QString &path)
 {
     if (!txtText->SaveToFile(path, false)) {
-        Prompts::instance().message(this, ResStringFormat(274, path) + QStringLiteral("\n\n") + txtText->LastError(),
+        // The system's own reason ("No space left on device") says what to do about it.
+        Prompts::instance().message(this,
+                                    tr("%1 could not be saved.\n\n%2\n\nThe file is as it was before; the document "
+                                       "keeps its changes.")
+                                        .arg(path, txtText->LastError()),
                                     MsgStyle::Critical, QStringLiteral("Scrivolant"));
         return false;
     }
@@ -416,8 +420,13 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
         return false;
     m_changed = false;
     SetCaption(FileNameOf(m_curFilename));
-    if (settingOn("Save", "CreateBackupFiles", "0"))
-        WriteTextFile(BackupFiles::NextBackupName(m_curFilename), txtText->Text());
+    if (settingOn("Save", "CreateBackupFiles", "0")) {
+        const QString backup = BackupFiles::NextBackupName(m_curFilename);
+        QString why;
+        if (!WriteTextFile(backup, txtText->Text(), &why))
+            Prompts::instance().message(this, tr("The backup copy %1 could not be written.\n\n%2").arg(backup, why),
+                                        MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+    }
     return true;
 }
 
@@ -465,8 +474,13 @@ void frmProgramming::AutosaveDocument()
         m_host->TimedStatusMsg(ResString(281), 2);
     const QString folder = BackupFiles::RecoveryFolder();
     QDir().mkpath(folder);
-    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text()};
-    WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r));
+    BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
+                            txtText->LineEnd()};
+    QString why;
+    // A message box at every tick would bury the user; the status bar says it at each failure.
+    if (!WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r), &why)
+        && m_host)
+        m_host->TimedStatusMsg(tr("The recovery file could not be written: %1").arg(why), 2);
 }
 
 void frmProgramming::Activate()

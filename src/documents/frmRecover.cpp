@@ -9,6 +9,7 @@
 #include "ResStrings.h"
 #include "frmProgramming.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -55,7 +56,10 @@ frmRecover::frmRecover(QWidget *parent, Documents *docs) : QDialog(parent), m_do
     CenterOnOwner(this);
 
     ApplyInterfaceStrings(this);
-    lstRecoverableFiles->addItems(BackupFiles::RecoveryEntries());
+    for (const BackupFiles::RecoveryFile &f : BackupFiles::RecoverableFiles()) {
+        auto *item = new QListWidgetItem(f.entry, lstRecoverableFiles);
+        item->setData(Qt::UserRole, f.path);
+    }
     lstRecoverableFiles->selectAll();
 
     connect(cmdRecover, &QPushButton::clicked, this, [this] {
@@ -72,17 +76,33 @@ void frmRecover::RecoverDocuments()
     const int n = lstRecoverableFiles->count();
     pbProgress->setMaximum(10 * n);
     cmdRecover->setEnabled(false);
+    QStringList unreadable, partial;
+    int restored = 0;
     for (int i = 0; i < n; ++i) {
         const QString entry = lstRecoverableFiles->item(i)->text();
-        const auto text = ReadFile(BackupFiles::RecoveryFolder() + entry + QStringLiteral(".xml"));
-        const auto r = text ? BackupFiles::ParseRecovery(*text) : std::nullopt;
-        // An entry whose file holds no recovery data opens no window.
-        if (r && m_docs) {
+        const QString path = lstRecoverableFiles->item(i)->data(Qt::UserRole).toString();
+        const auto r = BackupFiles::ReadRecoveryFile(path);
+        if (!r) {
+            // Nothing to restore: say so, and keep the file where no exit deletes it.
+            unreadable.append(entry);
+            BackupFiles::KeepUnreadable(path);
+        } else if (m_docs) {
             frmProgramming *doc = m_docs->LoadNewProgrammingDoc(r->language);
             doc->SetCurFilename(r->filePath);
             doc->txtText->SetText(r->text);
+            // The file is written back as it was read: same encoding, byte-order mark and line ends.
+            if (r->encoding)
+                doc->txtText->SetEncoding(*r->encoding);
+            if (r->lineEnd)
+                doc->txtText->SetLineEnd(*r->lineEnd);
             doc->SetCaption(entry);
             doc->SetChanged(true);
+            ++restored;
+            if (!r->complete) {
+                // The restored window rewrites a file of this name: the cut one is moved aside.
+                partial.append(entry);
+                BackupFiles::KeepUnreadable(path);
+            }
         }
         pbProgress->setValue(10 * (i + 1));
     }
@@ -90,7 +110,23 @@ void frmRecover::RecoverDocuments()
     cmdRecover->setText(ResStringOr(711, QStringLiteral("Fertig stellen")));
     cmdCancel->setEnabled(false);
     cmdRecover->setEnabled(true);
-    lblStatus->setText(ResString(335));
+    lblStatus->setText(restored > 0 ? ResString(335) : ResString(339));
+    if (!unreadable.isEmpty() || !partial.isEmpty()) {
+        // One value per text; inserted once, so a "%s" in an entry's name stays as it is.
+        auto format = [](QString s, const QString &value) {
+            s.replace(QLatin1String("\\n"), QLatin1String("\n"));
+            return s.replace(QLatin1String("%s"), value);
+        };
+        auto list = [](const QStringList &entries) { return QStringLiteral("\n    ") + entries.join(QStringLiteral("\n    ")); };
+        QStringList paragraphs;
+        if (!unreadable.isEmpty())
+            paragraphs.append(format(ResString(336), list(unreadable)));
+        if (!partial.isEmpty())
+            paragraphs.append(format(ResString(337), list(partial)));
+        paragraphs.append(format(ResString(338), QDir::toNativeSeparators(BackupFiles::UnreadableFolder())));
+        const QString text = paragraphs.join(QStringLiteral("\n\n"));
+        Prompts::instance().message(this, text, MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+    }
 }
 
 void frmRecover::onCancel()

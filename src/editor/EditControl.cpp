@@ -539,11 +539,9 @@ struct LoaderFeed {
 bool EditControl::OpenFile(const QString &path)
 {
     m_lastError.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_lastError = f.errorString();
+    QFile f;
+    if (!OpenRegularFile(f, path, &m_lastError))
         return false;
-    }
     if (f.size() > kMaxFileSize) {
         m_lastError = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
         return false;

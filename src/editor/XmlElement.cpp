@@ -33,8 +33,8 @@ XmlElement &XmlElement::operator=(const XmlElement &) = default;
 
 bool XmlElement::LoadFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!OpenRegularFile(f, path)) {
         m_doc = emptyDocument(&m_node);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -180,4 +181,39 @@ TEST_F(SettingsTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
         for (int k = 0; k < 25; ++k)
             EXPECT_EQ(GetSetting(AppName::F, "Writers", QString("w%1k%2").arg(i).arg(k)), QString::number(k))
                 << i << "/" << k;
+}
+
+// A store written under one locale and read under another keeps its numbers; group separators
+// that earlier versions wrote are never taken for a decimal point.
+TEST_F(SettingsTest, DecimalsKeepTheirValueAcrossLocales)
+{
+    const QLocale previous;
+    const double values[] = {15000, 4695, 4.695, -1234.5, 0.25, 123456789, 1309.09091};
+    const char *pairs[][2] = {{"en_US", "de_DE"}, {"de_DE", "en_US"}};
+    for (const auto &pair : pairs)
+        for (double v : values) {
+            QLocale::setDefault(QLocale(pair[0]));
+            const QString text = SettingForm::DecimalText(v);
+            EXPECT_FALSE(text.contains(QLatin1Char(','))) << text.toStdString(); // plain form, never grouped
+            SaveSetting(AppName::T, "Settings", "MainWidth", text);
+            QLocale::setDefault(QLocale(pair[1]));
+            const auto back = SettingForm::StrictDecimal(GetSetting(AppName::T, "Settings", "MainWidth"));
+            ASSERT_TRUE(back.has_value()) << pair[0] << " " << text.toStdString();
+            EXPECT_FLOAT_EQ(*back, float(v)) << pair[0] << " to " << pair[1] << ": " << text.toStdString();
+        }
+    struct Old { const char *locale; const char *text; float value; };
+    const Old old[] = {
+        {"en_US", "15,000", 15000}, {"de_DE", "15,000", 15000}, {"en_US", "4.695", 4695},
+        {"de_DE", "4.695", 4695},   {"de_DE", "4,5", 4.5f},     {"en_US", "4.5", 4.5f},
+        {"de_DE", "4.5", 4.5f},     {"en_US", "1,234,567", 1234567}, {"de_DE", "-1.234", -1234},
+    };
+    for (const Old &o : old) {
+        QLocale::setDefault(QLocale(o.locale));
+        const auto read = SettingForm::StrictDecimal(o.text);
+        ASSERT_TRUE(read.has_value()) << o.locale << " " << o.text;
+        EXPECT_FLOAT_EQ(*read, o.value) << o.locale << " " << o.text;
+        if (o.value == float(qRound(o.value)))
+            EXPECT_EQ(SettingForm::StrictInt(o.text), qRound(o.value)) << o.locale << " " << o.text;
+    }
+    QLocale::setDefault(previous);
 }

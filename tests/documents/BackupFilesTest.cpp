@@ -1,5 +1,6 @@
 #include "BackupFiles.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,6 +16,28 @@ TEST(BackupFiles, NextBackupNumberFollowsTheHighest)
     EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK70001");
     QFile::remove(dir + "Brief.txt.BAK70000");
     EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK6");
+}
+
+// Names are compared as text: characters special in a wildcard or a regular expression count
+// as themselves, and another document's backups never count.
+TEST(BackupFiles, NamesWithPatternCharactersNumberOnFromTheirOwnBackups)
+{
+    const QString dir = TestEnv::appDir() + "patterns/";
+    const char *names[] = {"report [draft].txt", "a*b.txt", "q?.txt", "{x,y}.txt", "(p).txt", "a+b.txt",
+                           "^caret$.txt",        "a.b",     "or|bar.txt", "back\\slash.txt", "[].txt", "*"};
+    for (const char *name : names) {
+        QDir(dir).removeRecursively();
+        const QString doc = TestEnv::writeFile(dir + name, "x");
+        EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK1") << name;
+        TestEnv::writeFile(doc + ".BAK1", "1");
+        TestEnv::writeFile(doc + ".BAK2", "2");
+        // What the name would match as a pattern, and a regular-expression reading of it.
+        TestEnv::writeFile(dir + "report d.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "aXb.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "ab.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "aXb.BAK7", "other");
+        EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK3") << name;
+    }
 }
 
 TEST(BackupFiles, RecoveryTextRoundTripsEvenAwkwardValues)
@@ -64,4 +87,55 @@ TEST(BackupFiles, RecoveryFolderListingAndClearing)
     QFile::setPermissions(BackupFiles::RecoveryFolder() + "notes.bin", QFile::ReadOwner);
     BackupFiles::ClearRecoveryFiles();
     EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}
+
+TEST(BackupFiles, RecoveryFileKeepsEncodingByteOrderMarkAndLineEnds)
+{
+    const std::pair<TextEncoding, LineEnding> formats[] = {
+        {TextEncoding::Cp1252, LineEnding::CrLf}, {TextEncoding::Utf8Bom, LineEnding::Lf},
+        {TextEncoding::Utf8, LineEnding::Cr},     {TextEncoding::Utf16LE, LineEnding::CrLf},
+        {TextEncoding::Utf16BE, LineEnding::Lf},
+    };
+    for (const auto &[encoding, lineEnd] : formats) {
+        BackupFiles::Recovery r{"a.txt*", "/d/a.txt", "", "x\r\ny", encoding, lineEnd};
+        const auto back = BackupFiles::ParseRecovery(BackupFiles::RecoveryText(r));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->encoding, encoding) << EncodingName(encoding).toStdString();
+        EXPECT_EQ(back->lineEnd, lineEnd) << LineEndingName(lineEnd).toStdString();
+    }
+    // Files of earlier versions have neither: the document keeps its defaults.
+    const auto old = BackupFiles::ParseRecovery(BackupFiles::RecoveryText({"a*", "", "", "x"}));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_FALSE(old->encoding.has_value());
+    EXPECT_FALSE(old->lineEnd.has_value());
+}
+
+// A recovery file cut off at any byte gives either nothing (cut before the text begins) or the
+// text up to the cut, marked incomplete unless only the closing tags are missing.
+TEST(BackupFiles, CutRecoveryFileGivesTheTextUpToTheCut)
+{
+    const QString text = QString::fromUtf8("if (a < b) { x = \"]]>\"; }\r\nÜmlaut 中文 😀\r\nend]]\r\n");
+    const QByteArray whole = BackupFiles::RecoveryText({"Cut.txt*", "/d/Cut.txt", "C++", text}).toUtf8();
+    const qsizetype textStart = whole.indexOf("<![CDATA[\r\n") + 11;
+    const QString path = TestEnv::appDir() + "cut/Cut.txt.xml";
+    for (qsizetype k = 0; k <= whole.size(); ++k) {
+        TestEnv::writeFile(path, whole.left(k));
+        const auto r = BackupFiles::ReadRecoveryFile(path);
+        ASSERT_EQ(r.has_value(), k > textStart) << "cut at " << k;
+        if (!r)
+            continue;
+        EXPECT_EQ(r->filePath, "/d/Cut.txt");
+        EXPECT_TRUE(text.startsWith(r->text)) << "cut at " << k << ": " << r->text.toStdString();
+        if (r->complete)
+            EXPECT_EQ(r->text, text) << "cut at " << k;
+        if (k >= whole.indexOf("\r\n</content>"))
+            EXPECT_TRUE(r->complete) << "cut at " << k;
+    }
+    // Text up to the last whole character before a cut inside a character.
+    const qsizetype inEmoji = whole.indexOf("\xF0\x9F\x98\x80") + 2;
+    TestEnv::writeFile(path, whole.left(inEmoji));
+    const auto r = BackupFiles::ReadRecoveryFile(path);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->complete);
+    EXPECT_TRUE(r->text.endsWith(QString::fromUtf8("中文 "))) << r->text.toStdString();
 }

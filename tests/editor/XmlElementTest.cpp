@@ -1,9 +1,14 @@
+#include "FileHelpers.h"
 #include "Print.h"
 #include "TestEnv.h"
 #include "XmlElement.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 TEST(XmlElement, WritesAndReadsBackADocument)
 {
@@ -46,6 +51,21 @@ TEST(XmlElement, MissingChildrenAndFailedLoadsAreEmpty)
     EXPECT_EQ(none.ChildCount(), 0);
     EXPECT_TRUE(none.ChildAt(3).isNull());
     EXPECT_TRUE(e.ChildAt(-1).isNull());
+}
+
+// Data and session files go through the checked writer and the regular-file reader.
+TEST(XmlElement, AFailedWriteKeepsTheOldFileAndAPipeIsNotWaitedFor)
+{
+    const QString dir = TestEnv::appDir() + "xmlfaults/";
+    const QString path = TestEnv::writeFile(dir + "session.svs", "<session><editor>a</editor></session>");
+    XmlElement root;
+    root.SetTag("session");
+    FailNextWritesForTesting(ENOSPC);
+    EXPECT_FALSE(root.SaveFile(path));
+    EXPECT_EQ(TestEnv::readFile(path), "<session><editor>a</editor></session>");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "pipe.xml").constData(), 0644), 0);
+    EXPECT_FALSE(root.LoadFile(dir + "pipe.xml")); // returns at once instead of waiting for a writer
+    EXPECT_EQ(root.ChildCount(), 0);
 }
 
 TEST(XmlElement, ReadsOlderFilesLeniently)

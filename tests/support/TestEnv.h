@@ -18,6 +18,28 @@ QString writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 // Sets up the folders; called once by the test main before anything else.
 void setUp();
+
+// A small tmpfs mounted for one test, to fill it up for real (needs root; CI runs as root).
+// When it cannot be mounted, `why` says so and the test skips with that reason.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool ok() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // The mount point, with a trailing "/".
+    QString path() const { return m_dir + QLatin1Char('/'); }
+    // Writes a filler file until the disk is full; true when it is.
+    bool fill() const;
+
+private:
+    QString m_dir;
+    QString m_why;
+    bool m_mounted = false;
+};
 }
 
 #include <ostream>

@@ -1,0 +1,173 @@
+#include "BackupFiles.h"
+#include "CommandLine.h"
+#include "EditControl.h"
+#include "RunningProgram.h"
+#include "SingleInstance.h"
+#include "frmRecover.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+class SingleInstanceTest : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        // A private runtime folder: the program's socket never meets a real running copy.
+        ASSERT_TRUE(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        QDir(BackupFiles::RecoveryRoot()).removeRecursively();
+    }
+    void TearDown() override
+    {
+        RunningProgram::TearDown();
+        BackupFiles::ReleaseRecoveryFolder();
+    }
+    // Keeps this copy's events running (it may be the one that answers) until `done` or 30 s.
+    static bool waitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 30000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return done();
+    }
+    static bool serverAnswers()
+    {
+        QLocalSocket s;
+        s.connectToServer(SingleInstance::ServerName());
+        return s.waitForConnected(1000);
+    }
+
+    QTemporaryDir runtime;
+};
+}
+
+TEST(ProgramArguments, NewInstanceIsAnOptionAndNamesBecomeAbsolute)
+{
+    const struct {
+        QStringList args;
+        QStringList files;
+        bool newInstance;
+    } cases[] = {
+        {{}, {}, false},
+        {{"a.txt", "--new-instance", "sub/b c.txt", "/abs/d.txt"}, {"/w/a.txt", "/w/sub/b c.txt", "/abs/d.txt"}, true},
+        // After "--" every argument is a name, the option's spelling too.
+        {{"--", "--new-instance"}, {"/w/--new-instance"}, false},
+        {{"--new-instance", "--", "x"}, {"/w/x"}, true},
+    };
+    for (const auto &c : cases) {
+        const ProgramArguments parsed = ParseProgramArguments(c.args, "/w");
+        EXPECT_EQ(parsed.files, c.files) << c.args.join(" ").toStdString();
+        EXPECT_EQ(parsed.newInstance, c.newInstance) << c.args.join(" ").toStdString();
+    }
+}
+
+// A second start hands its names, made absolute in its own working folder, to the running copy
+// and ends without a window of its own.
+TEST_F(SingleInstanceTest, SecondStartHandsItsFilesToTheRunningCopy)
+{
+    w.reset(StartProgram({}, QDir::currentPath()));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(serverAnswers());
+    const QString folder = TestEnv::appDir() + "docs/there/";
+    file("there/notes.txt", "notes");
+    file("there/sub dir/Other File.txt", "other");
+
+    QProcess second;
+    second.setWorkingDirectory(folder);
+    second.start(QCoreApplication::applicationDirPath() + "/scrivolant", {"notes.txt", "sub dir/Other File.txt"});
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+
+    auto names = [this] {
+        QStringList list;
+        for (frmProgramming *d : documents())
+            if (!d->CurFilename().isEmpty())
+                list << d->CurFilename();
+        return list;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 2; })) << names().join(", ").toStdString();
+    EXPECT_EQ(names(), QStringList({folder + "notes.txt", folder + "sub dir/Other File.txt"}));
+    EXPECT_EQ(w->ActiveDocument()->txtText->Text(), "other");
+}
+
+// A copy started with --new-instance beside a running one neither offers nor deletes the running
+// one's recovery files. When the running one is killed, the next start takes over its stale
+// socket and offers its files.
+TEST_F(SingleInstanceTest, NewInstanceLeavesTheRunningCopysFilesAlone)
+{
+    SaveSetting(AppName::T, "Autosave", "Autosave", "True");
+    SaveSetting(AppName::T, "Autosave", "Interval", "100");
+    const QString source = file("first.txt", "text of the first copy");
+
+    QProcess first;
+    first.start(QCoreApplication::applicationDirPath() + "/recovery_victim", {"stay", source});
+    ASSERT_TRUE(waitUntil([&] { return first.canReadLine() || first.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(first.readLine().trimmed(), "ready") << first.readAllStandardError().constData();
+    const QStringList firstFiles = QDir(BackupFiles::RecoveryRoot()).entryList(QDir::Files);
+    ASSERT_EQ(firstFiles.size(), 1);
+
+    // The second copy: no recovery dialog, and its own files go elsewhere.
+    bool offered = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget())) {
+            offered = true;
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    w.reset(StartProgram({"--new-instance"}, QDir::currentPath()));
+    watch.stop();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(offered);
+    frmProgramming *doc = documents().value(0);
+    ASSERT_NE(doc, nullptr);
+    doc->txtText->SetText("text of the second copy");
+    doc->AutosaveDocument();
+    EXPECT_NE(BackupFiles::RecoveryFolder(), BackupFiles::RecoveryRoot());
+    EXPECT_EQ(QDir(BackupFiles::RecoveryFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(BackupFiles::RecoveryRoot()).entryList(QDir::Files), firstFiles);
+
+    // Its normal exit deletes its own file and nothing of the first copy's.
+    doc->SetChanged(false);
+    w->close();
+    w.reset();
+    EXPECT_EQ(QDir(BackupFiles::RecoveryRoot()).entryList(QDir::Files), firstFiles);
+    EXPECT_TRUE(QDir(BackupFiles::RecoveryRoot()).entryList({"instance-*"}, QDir::Dirs).isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The first copy crashes; the next start serves in its place and offers its document.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::ServerName())); // the socket it left
+    EXPECT_FALSE(serverAnswers());
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialogSeen = true;
+        dialog->cmdRecover->click();
+        dialog->cmdRecover->click();
+    });
+    w.reset(StartProgram({}, QDir::currentPath()));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(dialogSeen);
+    ASSERT_NE(w->ActiveDocument(), nullptr);
+    EXPECT_EQ(w->ActiveDocument()->txtText->Text(), "text of the first copy");
+    EXPECT_TRUE(serverAnswers());
+}

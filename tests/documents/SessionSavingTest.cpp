@@ -1,0 +1,32 @@
+#include "SessionSaving.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// A session file cut off at any byte still reopens every document whose entry is complete.
+TEST(SessionSaving, CutSessionFileRestoresItsCompleteEntries)
+{
+    const QString path = TestEnv::appDir() + "Sessions/Cut.svs";
+    const SessionSaving::Entry active{SessionSaving::Entry::Editor, "/d/first & <one>.txt"};
+    const QList<SessionSaving::Entry> others{{SessionSaving::Entry::Browser, "https://example.org/"},
+                                             {SessionSaving::Entry::Editor, ""},
+                                             {SessionSaving::Entry::Editor, "/d/second.txt"},
+                                             {SessionSaving::Entry::Editor, "/d/third.txt"}};
+    ASSERT_TRUE(SessionSaving::SaveSession(&active, others, path));
+    const QByteArray whole = TestEnv::readFile(path);
+    const QStringList all{"/d/first & <one>.txt", "/d/second.txt", "/d/third.txt"};
+    const QByteArray ends[] = {"</editor>", "/d/second.txt</editor>", "/d/third.txt</editor>"};
+    for (qsizetype k = 0; k <= whole.size(); ++k) {
+        TestEnv::writeFile(path, whole.left(k));
+        QStringList opened;
+        SessionSaving::RestoreSession(path, [&](const QString &p) {
+            if (!p.isEmpty())
+                opened << p;
+        });
+        int complete = 0;
+        for (const QByteArray &end : ends)
+            complete += whole.left(k).contains(end) ? 1 : 0;
+        EXPECT_EQ(opened, all.mid(0, complete)) << "cut at " << k;
+    }
+}
