@@ -419,7 +419,7 @@ void frmMain::ToggleHiddenChars()
 
 void frmMain::FileOpen()
 {
-    const QString folder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot());
+    const QString folder = Documents::LastFolder();
     const QStringList files = Prompts::instance().openFiles(this, ResString(105).remove(QLatin1Char('&')), folder,
                                                             QtFileDialogFilter(FileDialogFilter), true);
     m_docs->OpenFiles(files);

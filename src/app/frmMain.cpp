@@ -97,6 +97,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbars();
     buildStatusBar();
+    buildEncodingCommands();
     m_commands = new CommandRegistry(this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
@@ -301,7 +302,8 @@ void frmMain::Load()
         return;
     LoadLanguageMenu();
 
-    m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot());
+    // Empty when no folder was used yet: the dialogs then start in the documents folder.
+    m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
     SetMenuRecentFiles();
 
     const int starts = SettingForm::LenientInt(
@@ -321,7 +323,8 @@ void frmMain::Load()
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
         // The start-up actions must not change the last-used folder.
-        SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
+        if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
+            SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
     if (m_commandLine.size() >= 5)
@@ -477,6 +480,8 @@ void frmMain::DocumentActivated(frmProgramming *doc)
         name = ResString(831);
     markLanguage(name);
     SetDocumentCommands(true);
+    connect(doc, &frmProgramming::FileFormatChanged, this, &frmMain::updateFileFormatPanels, Qt::UniqueConnection);
+    updateFileFormatPanels();
 }
 
 void frmMain::DocumentDeactivated(frmProgramming *)
@@ -488,6 +493,7 @@ void frmMain::DocumentDeactivated(frmProgramming *)
     }
     cmbLanguage->setEnabled(false);
     SetDocumentCommands(false);
+    updateFileFormatPanels();
 }
 
 void frmMain::DocumentClosed(frmProgramming *doc)
@@ -498,7 +504,10 @@ void frmMain::DocumentClosed(frmProgramming *doc)
         m_activeDoc = nullptr;
     if (last)
         SetDocumentCommands(false);
-    QTimer::singleShot(0, this, [this] { RefreshTabs(); });
+    QTimer::singleShot(0, this, [this] {
+        RefreshTabs();
+        updateFileFormatPanels();
+    });
 }
 
 void frmMain::LanguageChanged(frmProgramming *doc)
@@ -578,10 +587,16 @@ void frmMain::saveSession()
     SessionSaving::SaveSession(&*current, others, SessionSaving::AutosavePath());
 }
 
-bool frmMain::closeChildren()
+bool frmMain::closeChildren(bool again)
 {
-    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        // A document whose save from the close prompt just failed or was cancelled is not
+        // asked the same question again at once.
+        auto *doc = qobject_cast<frmProgramming *>(w->widget());
+        if (again && doc && doc->SaveFailedOnClose())
+            continue;
         w->close();
+    }
     // Windows closed with WA_DeleteOnClose disappear from the list only once deleted.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         if (!w->isVisible())
@@ -612,6 +627,18 @@ void frmMain::storeSettings()
                   {QStringLiteral("PrOrientation"), QString::number(Vars::PrOrientation)}});
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from another program: look whether it changed the open files.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget *w : ChildWindows())
+                if (auto *doc = qobject_cast<frmProgramming *>(w))
+                    doc->CheckDiskFile();
+        });
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_ended) {
@@ -622,7 +649,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (!closeChildren()) {
         // A window refused: nothing is stored. Ask the remaining windows once more and end only
         // if they all close now.
-        if (!closeChildren()) {
+        if (!closeChildren(true)) {
             event->ignore();
             return;
         }

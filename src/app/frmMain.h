@@ -41,6 +41,9 @@ public:
     bool Ended() const { return m_ended; }
     // The active child window (document or browser), or nullptr.
     QWidget *ActiveChild() const;
+    // The status-bar sections that show the active document's encoding and line ends.
+    QString EncodingSectionText() const;
+    QString LineEndSectionText() const;
     // The active document window, or nullptr when the active child is none or not a document.
     frmProgramming *ActiveDocument() const override;
     QList<QWidget *> ChildWindows() const;
@@ -84,6 +87,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,11 +105,15 @@ private:
     void updateTitle();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
+    // Reopen and save with an encoding, line-end conversion, their status-bar sections.
+    void buildEncodingCommands();
+    void updateFileFormatPanels();
     void buildTabs();
     void restorePosition();
     void storeSettings();
     void saveSession();
-    bool closeChildren();
+    // `again`: the second asking after a refusal.
+    bool closeChildren(bool again = false);
     void onSubWindowActivated(QMdiSubWindow *window);
     void LoadLanguageMenu();
     void markLanguage(const QString &name);
@@ -119,6 +127,8 @@ private:
     QMdiArea *m_mdi = nullptr;
     QTabBar *m_tabs = nullptr;
     QLabel *m_panels[6] = {};
+    class QToolButton *m_encodingSection = nullptr;
+    class QToolButton *m_lineEndSection = nullptr;
     QTimer *timBlink = nullptr;
     QTimer *m_clock = nullptr;
     QToolBar *btToolbar = nullptr;

@@ -10,7 +10,20 @@
 #include "Settings.h"
 #include "frmProgramming.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+QString Documents::LastFolder()
+{
+    const QString stored = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return AddBackslash(documents);
+    return AddBackslash(QDir::homePath());
+}
 
 frmProgramming *Documents::LoadNewDoc()
 {

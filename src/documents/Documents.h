@@ -27,6 +27,10 @@ public:
     // The files of the open dialog, in the dialog's order.
     void OpenFiles(const QStringList &paths);
 
+    // The folder the open and save dialogs start in: the last one used ("Konfig" / "Pfad"), or
+    // the user's documents folder (or home) when none was used yet or it is gone.
+    static QString LastFolder();
+
     int RunningNumber() const { return m_running; }
     int OpenCount() const { return m_open; }
     // Called when a document window really closes.

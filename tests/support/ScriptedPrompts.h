@@ -20,6 +20,8 @@ public:
     QStringList inputAnswers;      // a null QString means "cancelled"
     QList<QStringList> openAnswers;
     QStringList saveAnswers;       // "" means cancelled
+    QList<QStringList> choiceButtons; // the buttons of each choice asked
+    QStringList saveSuggested;     // the name each save dialog suggested (with its folder)
     int openAsked = 0, saveAsked = 0;
     QStringList saveTitles;        // the title of every save dialog asked for
 
@@ -28,9 +30,10 @@ public:
         messages.append({text, style, title});
         return messageAnswers.isEmpty() ? MsgResult::Ok : messageAnswers.takeFirst();
     }
-    int choice(QWidget *, const QString &text, const QString &title, const QStringList &, int) override
+    int choice(QWidget *, const QString &text, const QString &title, const QStringList &buttons, int) override
     {
         messages.append({text, -1, title});
+        choiceButtons.append(buttons);
         return choiceAnswers.isEmpty() ? 0 : choiceAnswers.takeFirst();
     }
     QString input(QWidget *, const QString &prompt, const QString &title, const QString &, bool *ok) override
@@ -45,10 +48,11 @@ public:
         ++openAsked;
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFile(QWidget *, const QString &title, const QString &, const QString &) override
+    QString saveFile(QWidget *, const QString &title, const QString &suggested, const QString &) override
     {
         ++saveAsked;
         saveTitles.append(title);
+        saveSuggested.append(suggested);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
