@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "AppFolder.h"
+#include "CommandRegistry.h"
 #include "Documents.h"
 #include "EditControl.h"
 #include "FileTypes.h"
@@ -389,6 +390,8 @@ void frmMain::ChooseLanguage(const QString &caption)
 void frmMain::SetDocumentCommands(bool on)
 {
     m_docCommandsOn = on;
+    if (m_commands)
+        m_commands->Update(on, !ChildWindows().isEmpty());
     for (QAction *a : m_docOnlyActions)
         a->setEnabled(on);
     const QList<QAction *> entries = mnuLanguage->actions();

@@ -103,6 +103,9 @@ private:
     void buildEditingCommands();
     void buildToolbars();
     void buildStatusBar();
+    void updateTitle();
+    // Status panel 5: insert or overwrite, as the active document types.
+    void showInsertMode();
     // Reopen and save with an encoding, line-end conversion, their status-bar sections.
     void buildEncodingCommands();
     void updateFileFormatPanels();
@@ -155,10 +158,13 @@ private:
     QPointer<frmProgramming> m_activeDoc;
     class frmTooltip *m_tip = nullptr;
     QString m_lastFolder;
+    class QStyle *m_childStyle = nullptr;
     bool m_loaded = false;
     bool m_ended = false;
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
+    class CommandRegistry *m_commands = nullptr;
+    class WindowSwitcher *m_switcher = nullptr;
     QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
     mutable QHash<QString, QPointer<QAction>> m_actionsByName;
     mutable QHash<QString, QPointer<QMenu>> m_menusByName;

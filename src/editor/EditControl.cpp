@@ -181,6 +181,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
                 onModified(position, type, text, length);
             });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
+    restrictKeyMap();
 }
 
 EditControl::~EditControl()
@@ -940,8 +941,13 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    if (!typesText(e) && !BindsKey(e->key() | int(e->modifiers() & ~Qt::KeypadModifier))) {
+        // An unbound Ctrl or Alt combination does nothing at all.
+        e->accept();
+        return;
+    }
     const QString text = e->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && typesText(e);
     if (typed) {
         emit KeyPress(text, &cancel);
         if (cancel) {
@@ -964,6 +970,7 @@ void EditControl::keyPressEvent(QKeyEvent *e)
     }
     // Other keys (arrows, Delete, Enter ...) repeat too after command 187.
     const int times = m_repeat > 1 && vk != 16 && vk != 17 && vk != 18 ? m_repeat : 1;
+    const bool overwriting = overwriteMode();
     if (times > 1) {
         m_repeat = 0;
         SendScintilla(SCI_BEGINUNDOACTION);
@@ -974,6 +981,8 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         QsciScintilla::keyPressEvent(e);
     }
     flushChange();
+    if (overwriteMode() != overwriting)
+        emit OverwriteChanged(overwriteMode());
 }
 
 void EditControl::mousePressEvent(QMouseEvent *e)
