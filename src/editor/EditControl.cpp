@@ -585,6 +585,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
     updateLineNumberMargin();
+    emit FileFormatChanged();
     return true;
 }
 
@@ -620,15 +621,25 @@ bool EditControl::SaveToFile(const QString &path, bool unicode)
         m_lastError = error;
         return false;
     }
-    m_encoding = enc;
     SendScintilla(SCI_SETSAVEPOINT);
+    if (enc != m_encoding) {
+        m_encoding = enc;
+        emit FileFormatChanged();
+    }
     return true;
+}
+
+void EditControl::SetEncoding(TextEncoding e)
+{
+    m_encoding = e;
+    emit FileFormatChanged();
 }
 
 void EditControl::SetLineEnd(LineEnding e)
 {
     m_lineEnding = e;
     SendScintilla(SCI_SETEOLMODE, e == LineEnding::CrLf ? SC_EOL_CRLF : e == LineEnding::Cr ? SC_EOL_CR : SC_EOL_LF);
+    emit FileFormatChanged();
 }
 
 // ---- appearance ----------------------------------------------------------------------------

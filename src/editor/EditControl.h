@@ -87,7 +87,7 @@ public:
     bool SaveDeclined() const { return m_saveDeclined; }
     QString LastError() const { return m_lastError; }
     TextEncoding Encoding() const { return m_encoding; }
-    void SetEncoding(TextEncoding e) { m_encoding = e; }
+    void SetEncoding(TextEncoding e);
     LineEnding LineEnd() const { return m_lineEnding; }
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
@@ -181,6 +181,8 @@ signals:
     void CodeListChosen(CodeList *list, bool *handled);
     // The highlighted entry changed: a tip text for it, shown beside the list.
     void CodeListTip(CodeList *list, int item, QString *tip);
+    // The encoding or the line-end style changed (set, detected by loading, or by a save).
+    void FileFormatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
