@@ -57,6 +57,7 @@ BENCHMARK_CAPTURE(runScript, fib, "fib.vbs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runScript, concat, "concat.vbs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runScript, split, "split.vbs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runScript, dict, "dict.vbs")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runScript, dictnum, "dictnum.vbs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runScript, regex, "regex.vbs")->Unit(benchmark::kMillisecond);
 BENCHMARK(compileLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

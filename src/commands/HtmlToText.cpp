@@ -1,5 +1,7 @@
 #include "HtmlToText.h"
 
+#include "TextHelpers.h"
+
 #include <QHash>
 #include <QStringMatcher>
 
@@ -343,11 +345,13 @@ QString ReplaceNoCase(QStringView text, QStringView search, QStringView replacem
 {
     if (search.isEmpty())
         return text.toString();
-    const QStringMatcher matcher(search.toString(), Qt::CaseInsensitive);
+    // Matched in lower-cased copies, which keep every position of the text.
+    const QString lower = LowerCaseKeepingPositions(text);
+    const QStringMatcher matcher(LowerCaseKeepingPositions(search));
     QString out;
     qsizetype done = 0;
-    for (qsizetype hit = matcher.indexIn(text, 0); hit >= 0;
-         hit = matcher.indexIn(text, done)) {
+    for (qsizetype hit = matcher.indexIn(lower, 0); hit >= 0;
+         hit = matcher.indexIn(lower, done)) {
         if (out.isNull())
             out.reserve(text.size());
         out.append(text.sliced(done, hit - done));

@@ -13,8 +13,9 @@ QString HtmlToText(const QString &page, const QString &imageTemplate = QString()
 // does not split. Two separators in a row give an empty piece; a trailing separator does not.
 QStringList SplitAttributes(QStringView text, QStringView separator);
 
-// Every occurrence of `search`, matched ignoring case, replaced; the search goes on after the
-// inserted text, so a replacement containing `search` is not replaced again.
+// Every occurrence of `search`, matched ignoring case (in lower-cased copies, character by
+// character: "ſ" does not match "S"), replaced; the search goes on after the inserted text, so a
+// replacement containing `search` is not replaced again.
 QString ReplaceNoCase(QStringView text, QStringView search, QStringView replacement);
 
 // `value` without one leading and one trailing double quote.

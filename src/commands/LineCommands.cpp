@@ -101,6 +101,11 @@ QString UncommentBlock(QStringView selected, QStringView start, QStringView end)
 
 QString SortLines(QStringView selected, const QLocale &locale)
 {
+    // After a final line end comes no line: it keeps its place at the end instead of being
+    // sorted as an empty line to the top.
+    const bool finalLineEnd = selected.endsWith(u'\n');
+    if (finalLineEnd)
+        selected.chop(selected.endsWith(u"\r\n") ? 2 : 1);
     std::vector<QStringView> lines;
     qsizetype pos = 0;
     for (;;) {
@@ -137,6 +142,8 @@ QString SortLines(QStringView selected, const QLocale &locale)
             out.append(u'\n');
         out.append(lines[order[i]]);
     }
+    if (finalLineEnd)
+        out.append(u'\n');
     return out;
 }
 

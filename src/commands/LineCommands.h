@@ -25,7 +25,8 @@ QString UncommentBlock(QStringView selected, QStringView start, QStringView end)
 
 // The lines of `selected` (split at line feeds; a carriage return before a line feed goes
 // with the break) in ascending order, ignoring case by `locale`'s collation. The sort is
-// stable: lines that compare equal keep their order. Duplicates are kept.
+// stable: lines that compare equal keep their order. Duplicates are kept. A final line end
+// stays at the end: the empty rest after it is not a line.
 QString SortLines(QStringView selected, const QLocale &locale = QLocale());
 
 // Every line without its trailing spaces (tabs stay).

@@ -1,5 +1,7 @@
 #include "TextManipulation.h"
 
+#include "TextHelpers.h"
+
 #include <QSet>
 #include <QStringMatcher>
 #include <algorithm>
@@ -14,10 +16,12 @@ QString FastReplace(const QString &text, const QString &search, const QString &r
     const qsizetype from = std::max<qsizetype>(start, 1) - 1;
     if (from >= text.size())
         return text;
-    // Case folding maps one code unit to one code unit, so a hit found ignoring case is a
-    // position in the original text.
-    const QStringMatcher matcher(search, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    qsizetype hit = matcher.indexIn(text, from);
+    // Ignoring case, the search runs over lower-cased copies; lower-casing keeps every position,
+    // so a hit in the copy is the same position in the text.
+    const QString lowerText = ignoreCase ? LowerCaseKeepingPositions(text) : QString();
+    const QString &haystack = ignoreCase ? lowerText : text;
+    const QStringMatcher matcher(ignoreCase ? LowerCaseKeepingPositions(search) : search);
+    qsizetype hit = matcher.indexIn(haystack, from);
     if (hit < 0)
         return text;
     const qsizetype len = search.size();
@@ -29,7 +33,7 @@ QString FastReplace(const QString &text, const QString &search, const QString &r
             std::copy(replacement.cbegin(), replacement.cend(), d + hit);
             if (--count == 0)
                 break;
-            hit = matcher.indexIn(text, hit + len);
+            hit = matcher.indexIn(haystack, hit + len);
             if (hit < 0)
                 break;
         }
@@ -46,7 +50,7 @@ QString FastReplace(const QString &text, const QString &search, const QString &r
         done = hit + len;
         if (--count == 0)
             break;
-        hit = matcher.indexIn(text, done);
+        hit = matcher.indexIn(haystack, done);
         if (hit < 0)
             break;
     }

@@ -9,8 +9,10 @@ namespace TextManipulation {
 
 // Replaces at most `count` non-overlapping occurrences of `search`, left to right, starting at
 // the 1-based character position `start`; the text before `start` and after the last replaced
-// occurrence stays as it is. With `ignoreCase` the search ignores case (positions are kept, so
-// the replacement lands exactly where the match was). An empty `search` changes nothing.
+// occurrence stays as it is. With `ignoreCase` the search runs over lower-cased copies of the
+// text and of `search`, character by character (LowerCaseKeepingPositions: "ſ" does not match
+// "S", unlike case folding), and the replacement lands exactly where the match was. An empty
+// `search` changes nothing.
 QString FastReplace(const QString &text, const QString &search, const QString &replacement,
                     qsizetype start = 1, qsizetype count = 2147483647, bool ignoreCase = false);
 

@@ -212,22 +212,18 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
         if (error) *error = f.errorString();
         return false;
     }
-    if (!WriteAllChecked(f, bytes, error)) {
-        f.cancelWriting();
-        return false;
-    }
     if (existed) {
         // The new file takes the old one's owner, group and mode; where this user cannot give
         // them, a rename would change who may use the file: rewrite it in place instead.
-        if (::fchown(f.handle(), st.st_uid, st.st_gid) != 0) {
+        // (A file system that cannot store a mode refuses the fchmod: in place keeps it too.)
+        if (::fchown(f.handle(), st.st_uid, st.st_gid) != 0 || ::fchmod(f.handle(), st.st_mode & 07777) != 0) {
             f.cancelWriting();
             return writeInPlace(target, st, bytes, error);
         }
-        if (::fchmod(f.handle(), st.st_mode & 07777) != 0) {
-            if (error) *error = qt_error_string(errno);
-            f.cancelWriting();
-            return false;
-        }
+    }
+    if (!WriteAllChecked(f, bytes, error)) {
+        f.cancelWriting();
+        return false;
     }
     if (!f.commit()) {
         if (error) *error = f.errorString();

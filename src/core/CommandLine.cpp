@@ -4,23 +4,25 @@
 
 QStringList ParseCommandLine(const QString &input)
 {
-    // 1. Quoted names, with their quotes; an unpaired last quote stays in the text.
-    QStringList quoted;
-    qsizetype open = -1;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input[i] != QLatin1Char('"'))
-            continue;
-        if (open < 0) {
-            open = i;
-        } else {
-            quoted.append(input.mid(open, i - open + 1));
-            open = -1;
-        }
+    // 1./2. Quoted names, and the text with each of them cut out where it stands, in one pass:
+    // a quote opens a name and the next one closes it; an unpaired last quote stays in the text.
+    // Text between the closing quote of one name and the opening quote of the next is not a
+    // name and stays. (Removing the names one after another would scan the line once per name.)
+    QStringList names;
+    QString text;
+    text.reserve(input.size());
+    const QStringView in(input);
+    qsizetype done = 0; // copied up to here
+    for (;;) {
+        const qsizetype open = in.indexOf(QLatin1Char('"'), done);
+        const qsizetype close = open < 0 ? -1 : in.indexOf(QLatin1Char('"'), open + 1);
+        if (close < 0)
+            break;
+        names.append(in.sliced(open + 1, close - open - 1).toString());
+        text.append(in.sliced(done, open - done));
+        done = close + 1;
     }
-    // 2. Remove every occurrence of every quoted name.
-    QString text = input;
-    for (const QString &q : quoted)
-        text.replace(q, QString());
+    text.append(in.sliced(done));
     // 3. Three spaces to one, then two to one (each one left-to-right pass), then trim spaces.
     text.replace(QLatin1String("   "), QLatin1String(" "));
     text.replace(QLatin1String("  "), QLatin1String(" "));
@@ -28,10 +30,7 @@ QStringList ParseCommandLine(const QString &input)
     while (b < e && text[b] == QLatin1Char(' ')) ++b;
     while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
     text = text.mid(b, e - b);
-    // 4./5. Quoted names without their quotes, then the unquoted words.
-    QStringList names;
-    for (const QString &q : quoted)
-        names.append(q.mid(1, q.size() - 2));
+    // 4./5. The quoted names without their quotes, then the unquoted words.
     names.append(SplitText(text, QStringLiteral(" ")));
     return names;
 }

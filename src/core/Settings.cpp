@@ -84,11 +84,19 @@ bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QStr
         qWarning("Settings not saved to %s: locked", qPrintable(path));
         return false;
     }
-    IniFile ini = readStore(path);
+    // A store that is there but cannot be read is never replaced by one holding only these keys.
+    QString why;
+    const auto bytes = ReadWholeFileBytes(path, &why);
+    if (!bytes && QFileInfo::exists(path)) {
+        qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+    IniFile ini = IniFile::Parse(bytes.value_or(QByteArray()));
     for (const auto &[key, value] : values)
         ini.SetValue(section, key, value);
     // Written whole or not at all: a failed write (a full disk) leaves the old file as it was.
-    QString why;
     if (!WriteFileAtomic(path, ini.ToBytes(), &why)) {
         qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
         if (error)

@@ -1,5 +1,7 @@
 #include "TextHelpers.h"
 
+#include <algorithm>
+
 QStringList SplitText(QStringView text, QStringView delimiter)
 {
     QStringList fields;
@@ -24,8 +26,9 @@ qsizetype FindLast(const QString &text, const QString &find, qsizetype before)
         return 0;
     if (before == -1)
         before = text.size();
-    // 1-based start s must satisfy s < before, i.e. 0-based start <= before - 2.
-    const qsizetype last = before - 2;
+    // 1-based start s must satisfy s < before, i.e. 0-based start <= before - 2. A position
+    // beyond the end allows every occurrence; lastIndexOf itself finds nothing from there.
+    const qsizetype last = std::min(before - 2, text.size() - find.size());
     if (last < 0)
         return 0;
     const qsizetype hit = text.lastIndexOf(find, last);
@@ -138,4 +141,31 @@ qsizetype CyclicIndex(qsizetype i, qsizetype n)
     if (r < 0)
         r += n;
     return r;
+}
+
+QString LowerCaseKeepingPositions(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            d[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            if (QChar::requiresSurrogates(lower)) {
+                d[i] = QChar::highSurrogate(lower);
+                d[i + 1] = QChar::lowSurrogate(lower);
+            } else {
+                d[i] = c;
+                d[i + 1] = text[i + 1].unicode();
+            }
+            ++i;
+        } else {
+            const char32_t lower = QChar::toLower(char32_t(c));
+            d[i] = lower <= 0xFFFF ? char16_t(lower) : c;
+        }
+    }
+    return out;
 }

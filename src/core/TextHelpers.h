@@ -24,6 +24,11 @@ std::optional<QString> FirstParameter(const QString &line);
 // one, returns the whole buffer and leaves it empty.
 QString TakeLine(QString &buffer);
 
+// `text` in lower case, character by character (the simple one-to-one mapping), so every
+// position in the copy is the same position in `text`. Unlike case folding it keeps "ſ" apart
+// from "s" and the micro sign apart from the Greek mu.
+QString LowerCaseKeepingPositions(QStringView text);
+
 // Reads a text line by line at CR LF without copying the rest each time (what a loop over
 // TakeLine does, in linear time).
 class LineReader

@@ -3,6 +3,7 @@
 #include "LoadSettings.h"
 #include "Documents.h"
 #include "EditControl.h"
+#include "FileHelpers.h"
 #include "RecentFiles.h"
 #include "ResStrings.h"
 #include "RunningProgram.h"
@@ -32,8 +33,17 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QLocalServer>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 class MainWindowTest : public RunningProgram
@@ -403,6 +413,99 @@ TEST_F(MainWindowTest, SavingOntoAFolderOrIntoAVanishedFolderKeepsEverything)
     EXPECT_TRUE(doc->Changed());
     EXPECT_EQ(doc->CurFilename(), a);
     EXPECT_TRUE(QFileInfo(docsDir + "adir").isDir());
+}
+
+// A full disk fails inside the write buffer: the file must stay whole, the document changed.
+TEST_F(MainWindowTest, SavingOntoAFullDiskKeepsTheFileAndTheChangesAndSaysWhy)
+{
+    TestEnv::SmallDisk disk(256 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why().toStdString();
+    start();
+    const QString path = TestEnv::writeFile(disk.path() + "letter.txt", "Dear all,\nthe old text.\n");
+    frmProgramming *doc = w->docs().OpenNewFile(path);
+    doc->txtText->SetText("Dear all,\nthe new text.\n");
+    ASSERT_TRUE(disk.fill());
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->Caption(), "letter.txt*");
+    EXPECT_EQ(TestEnv::readFile(path), "Dear all,\nthe old text.\n");
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(path));
+    EXPECT_TRUE(prompts.messages[0].text.contains(qt_error_string(ENOSPC))) << prompts.messages[0].text.toStdString();
+}
+
+TEST_F(MainWindowTest, AFailedWriteKeepsTheFileAndTheChangesAndSaysWhy)
+{
+    start();
+    const QString path = file("report.txt", "old");
+    frmProgramming *doc = w->docs().OpenNewFile(path);
+    doc->txtText->SetText("new");
+    prompts.messages.clear();
+    FailNextWritesForTesting(ENOSPC);
+    EXPECT_FALSE(doc->Save());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->Caption(), "report.txt*");
+    EXPECT_EQ(TestEnv::readFile(path), "old");
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(qt_error_string(ENOSPC)));
+    // The recovery file keeps its last good state and the status bar says why.
+    doc->AutosaveDocument();
+    const QString recovery = BackupFiles::RecoveryFolder() + BackupFiles::RecoveryFileName(doc->Caption());
+    const QByteArray good = TestEnv::readFile(recovery);
+    ASSERT_FALSE(good.isEmpty());
+    doc->txtText->SetText("newer");
+    FailNextWritesForTesting(ENOSPC);
+    doc->AutosaveDocument();
+    EXPECT_EQ(TestEnv::readFile(recovery), good);
+    auto *status = w->findChild<QLabel *>("sbPanel1");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().contains(qt_error_string(ENOSPC))) << status->text().toStdString();
+
+    ASSERT_TRUE(doc->Save()); // once there is room again
+    EXPECT_EQ(TestEnv::readFile(path), "newer");
+}
+
+// Devices, pipes and sockets would hang or exhaust the memory: refused at once with the reason.
+TEST_F(MainWindowTest, DevicesPipesAndSocketsAreRefusedAtOnceAndDevNullOpensEmpty)
+{
+    start();
+    const QString fifo = docsDir + "pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // Should the open wait for a writer after all, one comes after a while, so the test ends.
+    std::atomic<bool> finished{false};
+    std::thread rescue([fifo, &finished] {
+        for (int i = 0; i < 80 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (finished)
+            return;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(docsDir + "socket"));
+    struct Case { QString path; const char *reason; };
+    const Case cases[] = {{fifo, "pipe"}, {docsDir + "socket", "socket"}, {"/dev/zero", "device"},
+                          {"/dev/urandom", "device"}};
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        const auto started = std::chrono::steady_clock::now();
+        frmProgramming *doc = w->docs().OpenNewFile(c.path);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.path.toStdString();
+        ASSERT_EQ(prompts.messages.size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(prompts.messages[0].text.contains(c.path));
+        EXPECT_TRUE(prompts.messages[0].text.contains(c.reason)) << prompts.messages[0].text.toStdString();
+        EXPECT_TRUE(doc->CurFilename().isEmpty());
+    }
+    finished = true;
+    rescue.join();
+    prompts.messages.clear();
+    frmProgramming *null = w->docs().OpenNewFile("/dev/null");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(null->CurFilename(), "/dev/null");
+    EXPECT_EQ(null->txtText->Text(), "");
 }
 
 TEST_F(MainWindowTest, DroppingFilesOpensOnlyTheFirst)

@@ -112,6 +112,10 @@ TEST(ReplaceNoCase, Cases)
     EXPECT_EQ(ReplaceNoCase(u"a\r\nb\r\n", u"\r\n", u""), u"ab");
     EXPECT_EQ(ReplaceNoCase(u"abc", u"", u"x"), u"abc");
     EXPECT_EQ(ReplaceNoCase(u"abc", u"d", u"x"), u"abc");
+    // Lower-cased copies, not case folding.
+    EXPECT_EQ(ReplaceNoCase(u"%IMGSRC ſ", u"%imgsrc", u"a"), u"a ſ");
+    EXPECT_EQ(ReplaceNoCase(u"S ſ", u"s", u"x"), u"x ſ");
+    EXPECT_EQ(ReplaceNoCase(u"µ Μ μ", u"Μ", u"m"), u"µ m m");
 }
 
 TEST(StripQuotes, OneQuoteEachEnd)

@@ -114,6 +114,14 @@ TEST_F(CommandWindowTest, InsertFileNameOrContent)
     trigger("mnuEditPasteSpecial");
     EXPECT_EQ(text(), "[]");
     EXPECT_FALSE(doc->Changed());
+    // A device would be read without end: refused at once, saying why.
+    prompts.messages.clear();
+    prompts.openAnswers = {{"/dev/zero"}};
+    trigger("mnuEditPasteSpecial");
+    EXPECT_EQ(text(), "[]");
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains("/dev/zero"));
+    EXPECT_TRUE(prompts.messages[0].text.contains("device")) << prompts.messages[0].text.toStdString();
 }
 
 TEST_F(CommandWindowTest, PropertiesOfAnUntitledDocument)

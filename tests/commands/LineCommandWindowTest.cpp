@@ -72,6 +72,16 @@ TEST_F(CommandWindowTest, CommentSelectsTheWholeLinesAndKeepsCrLf)
     EXPECT_EQ(text(), "  b();\r\nc\r\nint a;\r\n");
 }
 
+TEST_F(CommandWindowTest, SortingTheWholeTextKeepsTheFinalLineEndInPlace)
+{
+    // Select All ends after the last line end, on the empty rest that is no line.
+    doc = w->docs().OpenNewFile(file("names.txt", "pear\r\napple\r\nfig\r\n"));
+    ASSERT_NE(doc, nullptr);
+    doc->txtText->selectAll();
+    trigger("mnuEditSortLines");
+    EXPECT_EQ(text(), "apple\r\nfig\r\npear\r\n");
+}
+
 TEST_F(CommandWindowTest, AddTextToLinesAsksTwiceAndTakesACancelAsEmpty)
 {
     setText("one\ntwo\nthree");

@@ -47,6 +47,12 @@ TEST(SortLines, CaseInsensitiveStableAndKeepsDuplicates)
     EXPECT_EQ(SortLines(u"single", en), u"single");
     EXPECT_EQ(SortLines(u"", en), u"");
     EXPECT_EQ(SortLines(u"b\n\na", en), u"\na\nb");
+    // The final line end is not followed by a line: it stays at the end.
+    EXPECT_EQ(SortLines(u"b\na\n", en), u"a\nb\n");
+    EXPECT_EQ(SortLines(u"b\r\na\r\n", en), u"a\nb\n");
+    EXPECT_EQ(SortLines(u"b\n\na\n", en), u"\na\nb\n");
+    EXPECT_EQ(SortLines(u"\n", en), u"\n");
+    EXPECT_EQ(SortLines(u"b\na\n\n", en), u"\na\nb\n"); // a real empty line still sorts
 }
 
 TEST(SortLines, IgnoresCaseAlsoInTheCLocale)

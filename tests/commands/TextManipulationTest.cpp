@@ -30,6 +30,15 @@ TEST(FastReplace, Cases)
         {"abc", "a", "x", 1, 0, false, "abc"},             // count 0
         {"Ärger ärger", "ä", "ae", 1, 2147483647, true, "aerger aerger"},
         {"abc", "abcd", "x", 1, 2147483647, false, "abc"},
+        // Lower-cased copies, not case folding: the long s and the micro sign match only
+        // themselves and their own lower case.
+        {"SOS", "ſ", "x", 1, 2147483647, true, "SOS"},
+        {"ſoſ", "S", "x", 1, 2147483647, true, "ſoſ"},
+        {"ſoſ", "ſ", "x", 1, 2147483647, true, "xox"},
+        {"1 ΜΜ", "µ", "u", 1, 2147483647, true, "1 ΜΜ"},
+        {"1 µm", "Μ", "u", 1, 2147483647, true, "1 µm"},
+        {"ΣΊΣΥΦΟΣ", "σ", "s", 1, 2147483647, true, "sΊsΥΦΟs"},
+        {"𐐀𐐨", "𐐨", "d", 1, 2147483647, true, "dd"}, // outside the basic plane
     };
     for (const Case &c : cases)
         EXPECT_EQ(FastReplace(S(c.text), S(c.search), S(c.repl), c.start, c.count, c.ignoreCase),

@@ -143,6 +143,29 @@ TEST(AtomicWrite, AFailureReportedByTheSystemKeepsEveryWriterWhole)
     FailNextWritesForTesting(0, 0);
 }
 
+// A store that is there but cannot be read is not replaced by one holding only the new key.
+TEST(AtomicWrite, SettingsThatCannotBeReadAreNotReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a user who may write but not read the file";
+    const QString dir = sharedFolder();
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir));
+    SetExecutableNameForSettings("scrivolant");
+    const QString path = SettingsFilePath(AppName::T);
+    ASSERT_TRUE(SaveSetting(AppName::T, "Konfig", "Language", "Deutsch"));
+    ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0777);
+    ::chmod(QFile::encodeName(path).constData(), 0200);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const QByteArray before = TestEnv::readFile(path);
+    bool saved = true;
+    asNobody([&] { saved = SaveSetting(AppName::T, "Konfig", "Pfad", "/tmp/"); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TestEnv::readFile(path), before);
+    qputenv("XDG_CONFIG_HOME", home);
+    QDir(dir).removeRecursively();
+}
+
 TEST(AtomicWrite, SavingKeepsTheFilesIdentity)
 {
     const QString dir = TestEnv::appDir() + "identity/";

@@ -2,6 +2,7 @@
 #include "PathHelpers.h"
 #include "TextHelpers.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST(SplitText, FieldsBetweenDelimiters)
@@ -27,6 +28,11 @@ TEST(FindLast, CountsOnlyOccurrencesStartingBeforeThePosition)
     EXPECT_EQ(FindLast("abc", "A"), 0);           // case-sensitive
     EXPECT_EQ(FindLast("", "a"), 0);
     EXPECT_EQ(FindLast("abc", "a", 1), 0);
+    // A position beyond the end: every occurrence starts before it.
+    EXPECT_EQ(FindLast("aa", "aa", 5), 1);
+    EXPECT_EQ(FindLast("aa", "aa", 3), 1);
+    EXPECT_EQ(FindLast("xabab", "ab", 100), 4);
+    EXPECT_EQ(FindLast("ab", "abc", 10), 0);
 }
 
 TEST(GetParameter, TokensWithQuotesAndPlaceholders)
@@ -123,6 +129,28 @@ TEST(CommandLine, QuotedNamesFirstThenWords)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ParseCommandLine(QString::fromUtf8(c.line)), c.names) << c.line;
+}
+
+TEST(CommandLine, TheTextBetweenTwoQuotedNamesStays)
+{
+    // The quote that closes "a" and the one that opens "c" enclose b, which is also a name: it
+    // is the text between two names, not a quoted name, and stays as a word.
+    EXPECT_EQ(ParseCommandLine("\"b\" \"a\"b\"c\""), QStringList({"b", "a", "c", "b"}));
+}
+
+TEST(CommandLine, ManyQuotedNamesInLinearTime)
+{
+    // Removing name after name scanned the whole line once per name: 40,000 names took about
+    // 16 s. One pass takes milliseconds; the bound leaves room for a busy machine.
+    QStringList args;
+    for (int i = 0; i < 40000; ++i)
+        args.append(QStringLiteral("/home/user/some folder/file %1.txt").arg(i));
+    const QString line = JoinArguments(args);
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList names = ParseCommandLine(line);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(names, args);
 }
 
 TEST(CommandLine, JoinedArgumentsParseBackAsTyped)

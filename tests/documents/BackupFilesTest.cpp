@@ -18,6 +18,28 @@ TEST(BackupFiles, NextBackupNumberFollowsTheHighest)
     EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK6");
 }
 
+// Names are compared as text: characters special in a wildcard or a regular expression count
+// as themselves, and another document's backups never count.
+TEST(BackupFiles, NamesWithPatternCharactersNumberOnFromTheirOwnBackups)
+{
+    const QString dir = TestEnv::appDir() + "patterns/";
+    const char *names[] = {"report [draft].txt", "a*b.txt", "q?.txt", "{x,y}.txt", "(p).txt", "a+b.txt",
+                           "^caret$.txt",        "a.b",     "or|bar.txt", "back\\slash.txt", "[].txt", "*"};
+    for (const char *name : names) {
+        QDir(dir).removeRecursively();
+        const QString doc = TestEnv::writeFile(dir + name, "x");
+        EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK1") << name;
+        TestEnv::writeFile(doc + ".BAK1", "1");
+        TestEnv::writeFile(doc + ".BAK2", "2");
+        // What the name would match as a pattern, and a regular-expression reading of it.
+        TestEnv::writeFile(dir + "report d.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "aXb.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "ab.txt.BAK7", "other");
+        TestEnv::writeFile(dir + "aXb.BAK7", "other");
+        EXPECT_EQ(BackupFiles::NextBackupName(doc), doc + ".BAK3") << name;
+    }
+}
+
 TEST(BackupFiles, RecoveryTextRoundTripsEvenAwkwardValues)
 {
     const BackupFiles::Recovery cases[] = {

@@ -61,7 +61,19 @@ s = ""
 For Each i In small : s = s & i : Next
 Check "For Each order", s, "abcd"
 
+'' an array declared without bounds has no elements
+Dim noBounds(), cntNo, itemNo
+cntNo = 0
+For Each itemNo In noBounds : cntNo = cntNo + 1 : Next
+Check "For Each over Dim a()", cntNo, 0
+Class ListLike
+  Public Default Function Items() : Items = Array(1, 2, 3) : End Function
+End Class
+Dim ll : Set ll = New ListLike
+Check "UBound of an object's default array", UBound(ll), CLng(2)
+
 CheckErrors Array( _
+  "x = UBound(Nothing)", 91, "Dim q6(4) : ReDim q6(""abc"")", 10, "Dim q7(4) : ReDim q7(2)", 10, _
   "Dim q(2) : x = q(-1)", 9, "Dim q(2) : x = q(1, 1)", 9, "Dim q(1, 1) : x = q(2, 0)", 9, _
   "Dim q(2) : ReDim Preserve q(3)", 10, "x = Join(""abc"")", 13, "Dim q5 : ReDim Preserve q5(1) : x = UBound(q5)", 0, _
   "Dim r() : ReDim r(1, 1) : ReDim Preserve r(2, 1)", 9)

@@ -54,6 +54,31 @@ CheckEval Array( _
 ' dialogs go through the host; the runner prints the prompt and answers OK
 Check "MsgBox answer", MsgBox("a message for the log", vbOKOnly), vbOK
 
+'' Null where the functions take no Null, and where they pass it on
+Dim when : when = #2/3/2004 10:20:30#
+CheckEval Array( _
+  "IsNull(DatePart(""yyyy"", Null))", True, "IsNull(DateAdd(""d"", 1, Null))", True, _
+  "IsNull(DateAdd(""d"", Null, when))", True, "IsNull(DateDiff(""d"", Null, when))", True, _
+  "IsNull(DateDiff(""d"", when, Null))", True, "IsNull(Eval(""Null""))", True)
+CheckErrors Array( _
+  "x = Replace(Null, ""x"", ""y"")", 94, "x = Replace(""a"", Null, ""y"")", 94, "x = Sgn(Null)", 94, _
+  "x = Join(Null)", 94, "x = Filter(Null, ""t"")", 94, "x = FormatDateTime(Null)", 13, _
+  "x = FormatCurrency(Null)", 13, "x = FormatNumber(Null)", 13)
+
+' argument checks
+CheckEval Array("InStrRev("""", """", 3, 0)", CLng(0), "InStrRev(""abc"", """", 2)", CLng(2), _
+  "InStr(1, ""aBc"", ""b"", 1)", CLng(2), "Split(""a-b-c"", ""-"", -1)(2)", "c", "DatePart(""w"", when, 0)", 3)
+CheckErrors Array( _
+  "x = InStr(2, ""abcd"", ""abcd"", 10)", 5, "x = InStr(1, ""a"", ""a"", -1)", 5, "x = Split(""a-b-c"", ""-"", -42)", 5, _
+  "x = DatePart(""w"", #1/1/2000#, 8)", 5, "x = DateDiff(""ww"", #1/1/2000#, #2/1/2000#, 9)", 5, _
+  "x = Replace(""a"", ""a"", ""b"", 1, -1, 3)", 5)
+
+' constants: colours are Longs; the message box and first-day constants exist
+CheckEval Array( _
+  "VarType(vbBlack)", 3, "VarType(vbRed)", 3, "vbWhite", CLng(16777215), "vbUseSystem", 0, _
+  "vbUseSystemDayOfWeek", 0, "vbMsgBoxHelpButton", 16384, "vbMsgBoxSetForeground", CLng(65536), _
+  "vbMsgBoxRight", CLng(524288), "vbMsgBoxRtlReading", CLng(1048576))
+
 CheckErrors Array( _
   "x = Sqr(-1)", 5, "x = Log(0)", 5, "x = Exp(1000)", 6, "x = DateAdd(""x"", 1, Now)", 5, _
   "x = MonthName(13)", 5, "x = WeekdayName(0)", 5, "x = Round(1.5, -1)", 5, "x = DateSerial(2021, 1, 1, 1)", 450)

@@ -87,6 +87,15 @@ CheckErrors Array( _
   "Set x = New Counter : x.NoSuch = 1", 438, "Set x = New Counter : y = x", 438, _
   "Set x = New Counter : x.Bump 1", 450, "x = Nothing Is 1", 424, _
   "Class Twice : Dim a : Dim a : End Class", 1041, "Class Bad : Sub Class_Initialize(x) : End Sub : End Class", 1053, _
-  "Property Get Outside : End Property", 1048)
+  "Property Get Outside : End Property", 1048, _
+  "Class HasP : Public p : End Class : Set x = New HasP : x.p = 1 : y = x.p(0)", 438, _
+  "Option Explicit : Dim x : Set x = New NoSuchClass", 500, "Set x = New NoSuchClass", 506)
+
+' New RegExp is the built-in object even when a script has a class of that name
+ExecuteGlobal "Class RegExp : Public Pattern : End Class"
+Dim re : Set re = New RegExp
+re.Pattern = "b+"
+Check "New RegExp stays built-in", re.Replace("abbbc", "-"), "a-c"
+Check "RegExp.Replace with True", re.Replace("abc", True), "a-1c"
 
 Done

@@ -46,6 +46,38 @@ ok = (big.Count = 1000) And (big("k2000") = 2000) And Not big.Exists("k1")
 Check "removals", ok, True
 Check "order after removals", big.Keys()(0) & " " & big.Keys()(999), "k2 k2000"
 
+' numeric keys: one key whatever the numeric subtype; strides that are powers of two, negative
+' numbers, fractions and removals with re-insertion all find their entries
+Dim nd, miss
+Set nd = CreateObject("Scripting.Dictionary")
+nd.Add 1, "one"
+Check "Long key finds Integer key", nd(CLng(1)), "one"
+Check "Double key finds Integer key", nd(1.0), "one"
+Check "string key differs from number", nd.Exists("1"), False
+nd.Add -0.5, "half" : nd.Add 1E+300, "huge"
+Check "fraction key", nd(-0.5), "half"
+Check "huge key", nd(1E+300), "huge"
+Set nd = CreateObject("Scripting.Dictionary")
+For i = 0 To 20000 : nd.Add i * 4096, i : Next
+For i = 0 To 20000 Step 3 : nd.Remove i * 4096 : Next
+For i = 0 To 20000 Step 6 : nd.Add i * 4096, -i : Next
+miss = 0
+For i = 0 To 20000
+  If i Mod 6 = 0 Then
+    If nd(i * 4096) <> -i Then miss = miss + 1
+  ElseIf i Mod 3 = 0 Then
+    If nd.Exists(i * 4096) Then miss = miss + 1
+  ElseIf nd(i * 4096) <> i Then
+    miss = miss + 1
+  End If
+  If nd.Exists(-i - 1) Then miss = miss + 1
+Next
+Check "power-of-two strides with removals", miss, 0
+nd.Key(0) = "zero"
+Check "renamed key", nd("zero") & "|" & nd.Exists(0), "0|False"
+t.Add "STRASSE", 2
+Check "text mode compares case-insensitively", t("strasse") & t.Count, "22"
+
 CheckErrors Array( _
   "Set x = CreateObject(""Scripting.Dictionary"") : x.Add ""a"", 1 : x.Add ""a"", 2", 457, _
   "Set x = CreateObject(""Scripting.Dictionary"") : x.Remove ""zz""", 32811, _

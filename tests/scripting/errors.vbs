@@ -16,6 +16,7 @@ Err.Raise vbObjectError + 513, "MySource", "My text"
 Check "Raise own error", Err.Number, CLng(vbObjectError + 513)
 Check "Raise own source", Err.Source, "MySource"
 Check "Raise own description", Err.Description, "My text"
+Err.Clear
 Err.Raise 1234
 Check "unknown number", Err.Description, "Unknown runtime error"
 On Error GoTo 0
@@ -55,13 +56,13 @@ End If
 On Error GoTo 0
 Check "error in a condition", log, "then"
 
-' loops whose first line fails are left, not run for ever
+' loops whose first line fails are skipped, not run for ever
 Dim cnt : cnt = 0
 On Error Resume Next
 For Each x In 5 : cnt = cnt + 1 : Next
 For x = 1 To "many" : cnt = cnt + 1 : Next
 On Error GoTo 0
-Check "failed loop heads", cnt, 2
+Check "failed loop heads", cnt, 0
 
 ' run-time error numbers
 CheckErrors Array( _
@@ -92,6 +93,41 @@ On Error GoTo 0
 ' deep recursion gives Out of stack space instead of a crash
 Function Deep(n) : Deep = Deep(n + 1) : End Function
 Check "deep recursion", ErrorOf("x = Deep(1)"), CLng(28)
+
+'' Err.Raise keeps the source and description Err still holds, maps system codes to the
+' language's numbers and treats numbers beyond 65535 as an invalid call
+On Error Resume Next
+Err.Raise 1, "src", "desc"
+Err.Raise 5
+Check "Raise keeps source", Err.Source, "src"
+Check "Raise keeps description", Err.Number & " " & Err.Description, "5 desc"
+Err.Clear
+Err.Raise &h8007000E&
+Check "Raise of a system out-of-memory code", Err.Number & " " & Err.Description, "7 Out of memory"
+Err.Clear
+Err.Raise &h10000&
+Check "Raise beyond 65535", Err.Number, CLng(5)
+Err.Clear
+Set x = CreateObject("Scripting.Dictionary")
+x.NoSuchMember
+Check "438 names no member", Err.Description, "Object doesn't support this property or method"
+Err.Clear
+On Error GoTo 0
+
+' error numbers of statements
+CheckErrors Array( _
+  "x = 42 : t = x()", 13, "v = 42 : v", 13, "Execute 42", 13, "ExecuteGlobal 42", 13, _
+  "x = Eval(""1 + "")", 1002, "x = Eval(""&O8"")", 1002, "Sub HasLocal : Dim l : l = 1 : l : End Sub : HasLocal", 13)
+
+' a For line that fails under On Error Resume Next skips its loop
+cnt = 0
+On Error Resume Next
+For x = 1 / 0 To 100 : cnt = cnt + 1 : Next
+For x = 1 To 3
+  cnt = cnt + 10
+Next
+On Error GoTo 0
+Check "For with a failing start", cnt, 30
 
 ' huge arrays fail cleanly
 Check "huge ReDim", ErrorOf("ReDim big(2000000000)"), CLng(7)

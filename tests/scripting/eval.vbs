@@ -37,6 +37,6 @@ End Class
 Dim c : Set c = New Calc
 Check "Eval in a method", c.Apply(4), 12
 
-CheckErrors Array("x = Eval(""1 +"")", 1023, "Execute ""If"" ", 1023, "x = Eval(""Nope(1)"")", 13)
+CheckErrors Array("x = Eval(""1 +"")", 1002, "Execute ""If"" ", 1023, "x = Eval(""Nope(1)"")", 13)
 
 Done

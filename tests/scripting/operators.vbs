@@ -17,13 +17,13 @@ CheckEval Array( _
   "TypeName(CSng(1.5) + 1)", "Single", "TypeName(CCur(1) + 1)", "Currency", _
   "TypeName(#1/1/2000# + 1)", "Date", "#1/2/2000# - #1/1/2000#", CDbl(1), _
   "True + True", -2, "Empty + 1", 1, "Empty & ""x""", "x", "-Empty", 0, _
-  "&HFFFF", -1, "&HFFFF&", CLng(65535), "&H7FFF", 32767, "&H8000", CInt(-32768), "&O17", 15, _
+  "&HFFFF", -1, "&HFFFF&", CLng(65535), "&H7FFF", 32767, "&H8000", CLng(32768), "&O17", 15, _
   "&HFFFFFFFF", CLng(-1), "1.5E3", CDbl(1500), ".5 + .5", CDbl(1))
 
 ' strings and numbers
 CheckEval Array( _
   """3"" + 4", CDbl(7), """3"" + ""4""", "34", """3"" & 4", "34", """3"" * ""4""", CDbl(12), _
-  """abc"" < ""abd""", True, """a"" < ""B""", False, "1 < ""a""", True, "Empty = """"", True, _
+  """abc"" < ""abd""", True, """a"" < ""B""", False, "1 < ""a""", "error 13", "Empty = """"", True, _
   "Empty = 0", True, """10"" > ""9""", False, "10 > 9", True)
 
 ' Null propagation
@@ -36,6 +36,25 @@ CheckEval Array( _
 CheckEval Array( _
   "12 And 10", 8, "12 Or 3", 15, "12 Xor 10", 6, "Not 0", -1, "Not 5", -6, "Not CLng(5)", CLng(-6), _
   "CByte(6) And CByte(3)", CByte(2), "True And 1", 1, "5 Eqv 3", -7, "5 Imp 3", -5)
+
+' a string against a literal or computed number is read as a number; between two variables a
+' number is less than any string
+Dim sv, nv : sv = "42" : nv = 42
+CheckEval Array( _
+  """42"" = 42", True, """0"" < 30", True, """5"" = CInt(5)", True, "42 = ""42.0""", True, _
+  "sv = 42", True, "nv = ""42""", False, "sv = nv", False, "nv < sv", True, "sv > nv", True, _
+  """abc"" = 5", "error 13", "5 < ""x""", "error 13", "sv = Empty", False, """"" = Empty", True)
+
+' the subtype of logical results
+CheckEval Array( _
+  "VarType(Empty And Empty)", 3, "VarType(CByte(1) And CByte(3))", 17, "VarType(CByte(1) Or CByte(2))", 17, _
+  "VarType(CByte(1) Xor CByte(3))", 17, "VarType(Not CByte(1))", 17, "CByte(170) Imp Null", CByte(85), _
+  "IsNull(True Imp Null)", True, "False Imp Null", True, "IsNull(Null Imp False)", True, "Null Imp True", True)
+
+' hexadecimal and octal literals
+CheckEval Array( _
+  "VarType(&h10&)", 3, "VarType(&H8000)", 3, "&HFFFF", -1, "VarType(&HFFFF)", 2, "&H7FFF", 32767, _
+  "&o777", 511, "&H80000000", CLng(-2147483648))
 
 ' integer division and Mod round their operands first (banker's rounding)
 CheckEval Array("5.5 \ 2", CLng(3), "6.5 Mod 4", CLng(2), "-7 \ 2", -3, "-7 Mod 3", -1, "2.5 \ 1", CLng(2))

@@ -65,6 +65,25 @@ Function Add1(x) : Add1 = x + 1 : End Function
 Dim f : Set f = GetRef("Add1")
 Check "GetRef call", f(4), 5
 
+'' a parenthesised argument is a copy: neither the variable nor its elements change
+Sub Change(a) : a(0) = "changed" : End Sub
+Sub ChangeScalar(a) : a = "changed" : End Sub
+Dim arrc : arrc = Array("kept")
+Change (arrc)
+Check "S (array) passes a copy", arrc(0), "kept"
+Change arrc
+Check "S array passes the array", arrc(0), "changed"
+v = "kept" : ChangeScalar (v)
+Check "S (x) passes a copy", v, "kept"
+
+' GetRef of a Sub, called with Call
+Dim gsRan : gsRan = False
+Sub GS() : gsRan = True : End Sub
+Dim gsr : Set gsr = GetRef("GS")
+Call gsr()
+Check "GetRef of a Sub runs with Call", gsRan, True
+Check "GetRef needs a name", ErrorOf("Set y = GetRef(123)"), CLng(13)
+
 ' Sub called with parentheses and several arguments is a syntax error
 CheckErrors Array( _
   "Inc(1, 2)", 1044, "Twice 1, 2", 450, "x = Twice()", 450, "NoSuchSub 1", 13, "x = NoSuchFunc(1)", 13, _

@@ -147,6 +147,6 @@ CheckErrors Array( _
   "x = 1 $ 2", 1032, "For x = 1 To 5 : y = 1", 1020, "While True : x = 1", 1018, _
   "Do : x = 1", 1019, "Sub S : x = 1", 1016, "Function F : x = 1", 1015, "Class C : Dim x", 1014, _
   "If 1 Then x = 1 : End Sub", 1024, "Select 1", 1021, "x = 5 : Loop", 1024, "Next", 1024, _
-  "Call", 1010, "x = &HZZ", 1031)
+  "Call", 1010, "x = &HZZ", 1023, "x = &H", 1023)
 
 Done

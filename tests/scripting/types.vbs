@@ -34,6 +34,15 @@ CheckEval Array( _
   "IsDate(#1/1/2000#)", True, "IsEmpty(Empty)", True, "IsEmpty("""")", False, "IsNull(Null)", True, _
   "IsArray(Array())", True, "IsArray(""a"")", False, "IsObject(Nothing)", True, "IsObject(1)", False)
 
+CheckEval Array( _
+  "CBool(""#TRUE#"")", True, "CBool(""#FALSE#"")", False, "CBool(""true"")", True, "CByte(True)", CByte(255), _
+  "CByte(False)", CByte(0), "CSng(0.1) = 0.1", True, "CDbl(CSng(0.5)) = 0.5", True, "CInt(""TRUE"")", "error 13", _
+  "CLng(""false"")", "error 13", """True"" + 1", "error 13", "VarType(Round(True))", 11)
+
+CheckErrors Array( _
+  "Call CInt(1)", 458, "Call CLng(1)", 458, "CStr 1", 458, "Call CDbl(1)", 458, "Call CBool(1)", 458, _
+  "Call CByte(1)", 458, "Call CSng(1)", 458, "Call CDate(1)", 458, "Call CCur(1)", 458, "Call Len(""a"")", 0)
+
 CheckErrors Array( _
   "x = CInt(""abc"")", 13, "x = CLng(Null)", 94, "x = CByte(256)", 6, "x = CByte(-1)", 6, _
   "x = CDate(""not a date"")", 13, "x = CBool(""maybe"")", 13, "x = CStr(Null)", 94, "x = CDbl("""")", 13)

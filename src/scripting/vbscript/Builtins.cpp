@@ -23,7 +23,18 @@ inline bool anyNull(Value *args, int argc)
 Value S(QString s) { return Value::str(std::move(s)); }
 // Larger strings fail with "Out of string space" instead of exhausting memory.
 const int32_t kMaxString = 1 << 28;
-int compareMode(Value *args, int argc, int i) { return has(args, argc, i) ? toLong(A(args, i)) : 0; }
+int compareMode(Value *args, int argc, int i)
+{
+    int m = has(args, argc, i) ? toLong(A(args, i)) : 0;
+    if (m < 0 || m > 2) throwError(E_InvalidCall); // binary, text or database comparison
+    return m;
+}
+int firstDay(Value *args, int argc, int i)
+{
+    int d = has(args, argc, i) ? toLong(A(args, i)) : 1;
+    if (d < 0 || d > 7) throwError(E_InvalidCall); // vbUseSystemDayOfWeek or vbSunday..vbSaturday
+    return d == 0 ? 1 : d;
+}
 Qt::CaseSensitivity cs(int mode) { return mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
 const QDate kEpoch(1899, 12, 30);
@@ -105,7 +116,7 @@ Value fInStr(Interp &, Value *a, int n)
     }
     if (A(a, i).isNull() || A(a, i + 1).isNull()) return Value::null();
     QString s = toStr(A(a, i)), f = toStr(A(a, i + 1));
-    int mode = n == 4 ? toLong(A(a, 3)) : 0;
+    int mode = compareMode(a, n, 3);
     if (start > s.size()) return Value::lng(0);
     if (f.isEmpty()) return Value::lng(start);
     return Value::lng(int32_t(s.indexOf(f, start - 1, cs(mode)) + 1));
@@ -118,15 +129,15 @@ Value fInStrRev(Interp &, Value *a, int n)
     if (start == 0 || start < -1) throwError(E_InvalidCall);
     int mode = compareMode(a, n, 3);
     if (start == -1) start = int32_t(s.size());
-    if (f.isEmpty()) return Value::lng(start);
     if (start > s.size()) return Value::lng(0);
+    if (f.isEmpty()) return Value::lng(start);
     qsizetype from = start - f.size();
     if (from < 0) return Value::lng(0);
     return Value::lng(int32_t(s.lastIndexOf(f, from, cs(mode)) + 1));
 }
 Value fReplace(Interp &, Value *a, int n)
 {
-    if (A(a, 0).isNull() || A(a, 1).isNull() || A(a, 2).isNull()) return Value::null();
+    if (A(a, 0).isNull() || A(a, 1).isNull() || A(a, 2).isNull()) throwError(E_InvalidNull);
     QString s = toStr(A(a, 0)), f = toStr(A(a, 1)), r = toStr(A(a, 2));
     int32_t start = has(a, n, 3) ? toLong(A(a, 3)) : 1;
     int32_t count = has(a, n, 4) ? toLong(A(a, 4)) : -1;
@@ -155,6 +166,7 @@ Value fSplit(Interp &, Value *a, int n)
     QString s = toStr(A(a, 0));
     QString d = n > 1 ? toStr(A(a, 1)) : QStringLiteral(" ");
     int32_t limit = has(a, n, 2) ? toLong(A(a, 2)) : -1;
+    if (limit < -1) throwError(E_InvalidCall);
     int mode = compareMode(a, n, 3);
     std::vector<Value> items;
     if (s.isEmpty()) return makeArray({});
@@ -164,6 +176,8 @@ Value fSplit(Interp &, Value *a, int n)
         if (limit >= 0 && int32_t(items.size()) == limit - 1) break;
         qsizetype hit = s.indexOf(d, pos, cs(mode));
         if (hit < 0) break;
+        // an array as large as ReDim allows at most; beyond it, out of memory before trying
+        if (items.size() >= kMaxElements) throwError(E_OutOfMemory);
         items.push_back(S(s.mid(pos, hit - pos)));
         pos = hit + d.size();
     }
@@ -173,6 +187,7 @@ Value fSplit(Interp &, Value *a, int n)
 Value fJoin(Interp &, Value *a, int n)
 {
     const Value &v = A(a, 0);
+    if (v.isNull()) throwError(E_InvalidNull);
     if (!v.isArr() || v.a->dims.size() > 1) throwError(E_TypeMismatch);
     QString d = n > 1 ? toStr(A(a, 1)) : QStringLiteral(" ");
     QString out;
@@ -187,6 +202,7 @@ Value fJoin(Interp &, Value *a, int n)
 Value fFilter(Interp &, Value *a, int n)
 {
     const Value &v = A(a, 0);
+    if (v.isNull()) throwError(E_InvalidNull);
     if (!v.isArr()) throwError(E_TypeMismatch);
     QString f = toStr(A(a, 1));
     bool include = n > 2 ? toBool(A(a, 2)) : true;
@@ -318,6 +334,7 @@ Value fCSng(Interp &, Value *a, int)
 Value fCBool(Interp &, Value *a, int) { return Value::boolean(toBool(A(a, 0))); }
 Value fCByte(Interp &, Value *a, int)
 {
+    if (A(a, 0).tag == Tag::Bool) return Value::byte(A(a, 0).b ? 255 : 0); // True is all bits set
     double d = roundEven(toDouble(A(a, 0)));
     if (d < 0 || d > 255) throwError(E_Overflow);
     return Value::byte(uint8_t(d));
@@ -369,7 +386,7 @@ Value fAbs(Interp &, Value *a, int)
 }
 Value fSgn(Interp &, Value *a, int)
 {
-    if (A(a, 0).isNull()) return Value::null();
+    if (A(a, 0).isNull()) throwError(E_InvalidNull);
     double d = toDouble(A(a, 0));
     return Value::integer(int16_t(d > 0 ? 1 : (d < 0 ? -1 : 0)));
 }
@@ -395,7 +412,7 @@ Value fRound(Interp &, Value *a, int n)
     if (v.isNull()) return Value::null();
     int32_t places = n > 1 ? toLong(A(a, 1)) : 0;
     if (places < 0) throwError(E_InvalidCall);
-    if (v.tag == Tag::Int || v.tag == Tag::Long || v.tag == Tag::Byte) return v;
+    if (v.tag == Tag::Int || v.tag == Tag::Long || v.tag == Tag::Byte || v.tag == Tag::Bool) return v;
     double d = toDouble(v);
     double scale = std::pow(10.0, places);
     double r = places ? std::nearbyint(d * scale) / scale : std::nearbyint(d);
@@ -448,7 +465,15 @@ Value fTypeName(Interp &, Value *a, int) { return S(typeName(A(a, 0))); }
 Value fVarType(Interp &, Value *a, int) { return Value::integer(int16_t(varType(A(a, 0)))); }
 Value bound(Value *a, int n, bool upper)
 {
-    const Value &v = A(a, 0);
+    Value held = A(a, 0);
+    if (held.isObj()) {
+        // an object whose default member returns an array
+        if (!held.o) throwError(E_ObjNotSet);
+        Interp *in = Interp::current();
+        Value keep = held;
+        held = keep.o->invoke(*in, 0, Object::Get, nullptr, 0);
+    }
+    const Value &v = held;
     if (!v.isArr()) throwError(E_TypeMismatch);
     int32_t dim = n > 1 ? toLong(A(a, 1)) : 1;
     if (dim < 1 || dim > int32_t(v.a->dims.size())) throwError(E_Subscript);
@@ -566,10 +591,12 @@ double addInterval(const QString &iv, double n, double d)
 }
 Value fDateAdd(Interp &, Value *a, int)
 {
+    if (A(a, 1).isNull() || A(a, 2).isNull()) return Value::null();
     return Value::date(addInterval(toStr(A(a, 0)), toDouble(A(a, 1)), dateArg(a, 2)));
 }
 Value fDateDiff(Interp &, Value *a, int n)
 {
+    if (A(a, 1).isNull() || A(a, 2).isNull()) return Value::null();
     QString k = toStr(A(a, 0)).toLower();
     double d1 = dateArg(a, 1), d2 = dateArg(a, 2);
     QDate a1 = dateOf(d1), a2 = dateOf(d2);
@@ -581,7 +608,7 @@ Value fDateDiff(Interp &, Value *a, int n)
     else if (k == QLatin1String("y") || k == QLatin1String("d")) r = a1.daysTo(a2);
     else if (k == QLatin1String("w")) r = a1.daysTo(a2) / 7;
     else if (k == QLatin1String("ww")) {
-        int first = has(a, n, 3) ? toLong(A(a, 3)) : 1;
+        int first = firstDay(a, n, 3);
         QDate s1 = a1.addDays(-(weekdayOf(a1, first) - 1)), s2 = a2.addDays(-(weekdayOf(a2, first) - 1));
         r = s1.daysTo(s2) / 7;
     } else if (k == QLatin1String("h")) r = std::floor(abs(d2) / 3600) - std::floor(abs(d1) / 3600);
@@ -593,11 +620,12 @@ Value fDateDiff(Interp &, Value *a, int n)
 }
 Value fDatePart(Interp &, Value *a, int n)
 {
+    if (A(a, 1).isNull()) return Value::null();
     QString k = toStr(A(a, 0)).toLower();
     double d = dateArg(a, 1);
     QDate date = dateOf(d);
     int s = secondsOf(d);
-    int first = has(a, n, 2) ? toLong(A(a, 2)) : 1;
+    int first = firstDay(a, n, 2);
     if (k == QLatin1String("yyyy")) return Value::integer(int16_t(date.year()));
     if (k == QLatin1String("q")) return Value::integer(int16_t((date.month() - 1) / 3 + 1));
     if (k == QLatin1String("m")) return Value::integer(int16_t(date.month()));
@@ -628,6 +656,7 @@ QString groupDigits(const QString &digits)
 }
 QString formatNum(Value *a, int n, int firstOpt, double scale)
 {
+    if (A(a, 0).isNull()) throwError(E_TypeMismatch);
     double d = toDouble(A(a, 0)) * scale;
     int places = has(a, n, firstOpt) ? toLong(A(a, firstOpt)) : 2;
     if (places == -1) places = 2;
@@ -657,7 +686,7 @@ Value fFormatCurrency(Interp &, Value *a, int n)
 }
 Value fFormatDateTime(Interp &, Value *a, int n)
 {
-    if (A(a, 0).isNull()) return Value::null();
+    if (A(a, 0).isNull()) throwError(E_TypeMismatch);
     double d = dateArg(a, 0);
     int fmt = n > 1 ? toLong(A(a, 1)) : 0;
     QDate date = dateOf(d);
@@ -695,6 +724,7 @@ Value fInputBox(Interp &in, Value *a, int n)
 }
 Value fGetRef(Interp &in, Value *a, int)
 {
+    if (!A(a, 0).isStr()) throwError(E_TypeMismatch);
     QString name = toStr(A(a, 0)).toLower();
     int g = in.findGlobal(name);
     if (g < 0 || in.global(g).kind != Global::Proc) throwError(E_InvalidCall);
@@ -821,9 +851,13 @@ const QHash<QString, Value> &builtinConstants()
         num("vbCurrency", 6); num("vbDate", 7); num("vbString", 8); num("vbObject", 9); num("vbError", 10);
         num("vbBoolean", 11); num("vbVariant", 12); num("vbDataObject", 13); num("vbDecimal", 14); num("vbByte", 17);
         num("vbArray", 8192); num("vbTrue", -1); num("vbFalse", 0); num("vbUseDefault", -2);
-        num("vbObjectError", -2147221504); num("vbBlack", 0); num("vbRed", 0xFF); num("vbGreen", 0xFF00);
-        num("vbYellow", 0xFFFF); num("vbBlue", 0xFF0000); num("vbMagenta", 0xFF00FF); num("vbCyan", 0xFFFF00);
-        num("vbWhite", 0xFFFFFF);
+        num("vbObjectError", -2147221504);
+        // colours are Longs whatever their size
+        auto lng = [&](const char *n, int32_t v) { h.insert(QString::fromLatin1(n).toLower(), Value::lng(v)); };
+        lng("vbBlack", 0); lng("vbRed", 0xFF); lng("vbGreen", 0xFF00); lng("vbYellow", 0xFFFF); lng("vbBlue", 0xFF0000);
+        lng("vbMagenta", 0xFF00FF); lng("vbCyan", 0xFFFF00); lng("vbWhite", 0xFFFFFF);
+        num("vbUseSystem", 0); num("vbMsgBoxHelpButton", 16384); lng("vbMsgBoxSetForeground", 65536);
+        lng("vbMsgBoxRight", 524288); lng("vbMsgBoxRtlReading", 1048576);
         return h;
     }();
     return c;

@@ -25,12 +25,14 @@ enum class Op : uint8_t {
     Execute, ExecuteGlobal, Eval, CaseEq, CaseCmp,
     // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
     LdLocM, StLocM, SetLocM, RefLocM,
-    Fail // raises run-time error a
+    Fail, // raises run-time error a
+    MovLoc // local a = local b
 };
 
 struct Ins {
     Op op;
     uint8_t c = 0; // small extra operand
+    uint8_t h = 0; // comparisons: 1 the left operand, 2 the right one is not a variable
     int32_t a = 0;
     int32_t b = 0;
     int32_t d = 0; // jump target of loop instructions
@@ -64,7 +66,7 @@ struct Proc {
     std::vector<QString> names; // member names, lower case
     std::vector<MemberCache> caches;
     QHash<QString, int> locals; // lower-case name to slot, for Eval and Execute
-    struct Line { int pc, line, col; };
+    struct Line { int pc, line, col, resume = -1; }; // resume: where On Error Resume Next goes on
     std::vector<Line> lines; // statement starts in code order
 };
 

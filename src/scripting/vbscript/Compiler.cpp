@@ -10,13 +10,13 @@ void Compiler::fail(int err) const { throwCompileError(err, tok().line, tok().co
 bool Compiler::atEos() const
 {
     Tok k = tok().type;
-    return k == Tok::Newline || k == Tok::Colon || k == Tok::Eof || atKw(K_Else);
+    return k == Tok::Newline || k == Tok::Colon || k == Tok::Eof || atKw(K_Else) || atBlockEnd();
 }
 
 void Compiler::endOfStatement()
 {
     if (at(Tok::Newline) || at(Tok::Colon)) { ++pos; return; }
-    if (at(Tok::Eof)) return;
+    if (at(Tok::Eof) || atBlockEnd()) return;
     fail(1025);
 }
 
@@ -24,6 +24,24 @@ QString Compiler::identifier()
 {
     if (!at(Tok::Ident) || (!tok().bracketed && isReserved(tok().kw))) fail(1010);
     return t[pos++].lower;
+}
+
+QString Compiler::memberName()
+{
+    // after a dot any word names a member: o.end, o.true, o.rem
+    if (!at(Tok::Ident)) fail(1010);
+    return t[pos++].lower;
+}
+
+bool Compiler::atBlockEnd() const
+{
+    if (!atKw(K_End)) return false;
+    const Token &n = peekTok();
+    if (n.type != Tok::Ident || n.bracketed) return false;
+    switch (n.kw) {
+    case K_If: case K_Sub: case K_Function: case K_Property: case K_Class: case K_With: case K_Select: return true;
+    default: return false;
+    }
 }
 
 int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
@@ -42,6 +60,20 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
             P->code.pop_back();
         }
     }
+    if (binary && c == 0 && P->code.size() >= 2 && (P->lines.empty() || P->lines.back().pc < here() - 1)) {
+        // "s + <pure>" with s a local: the left operand is read from its slot when the right
+        // one is computed without side effects, so reading it later changes nothing
+        const Ins &left = P->code[P->code.size() - 2], &right = P->code.back();
+        bool pure = right.op == Op::LdLoc || right.op == Op::PushInt || right.op == Op::PushConst
+                    || ((right.op == Op::Add || right.op == Op::Sub || right.op == Op::Mul || right.op == Op::Mod)
+                        && right.c == 3 && right.d == 0);
+        if (left.op == Op::LdLoc && pure) {
+            a = left.a;
+            c = 2;
+            P->code[P->code.size() - 2] = right;
+            P->code.pop_back();
+        }
+    }
     if (op == Op::JmpF && !P->code.empty() && (P->lines.empty() || P->lines.back().pc < here())) {
         // "If a < b Then": compare and branch in one instruction
         Ins &last = P->code.back();
@@ -54,6 +86,13 @@ int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
         Ins &last = P->code.back();
         if ((last.op == Op::Add || last.op == Op::Sub || last.op == Op::Mul) && last.d == 0) {
             last.d = a + 1;
+            return here() - 1;
+        }
+        if (last.op == Op::LdLoc) {
+            // "x = y" between locals in one step
+            last.op = Op::MovLoc;
+            last.b = last.a;
+            last.a = a;
             return here() - 1;
         }
     }
@@ -94,6 +133,117 @@ int Compiler::localSlot(const QString &lname, bool create)
 
 // ---- declarations collected before code ------------------------------------------------------
 
+bool Compiler::isEndAt(size_t i) const
+{
+    // "End Sub" and the like, also right after a statement on the same line (not "o.End")
+    if (t[i].type != Tok::Ident || t[i].kw != K_End || t[i].bracketed || i + 1 >= t.size()) return false;
+    if (i > 0 && t[i - 1].type == Tok::Dot) return false;
+    switch (t[i + 1].kw) {
+    case K_If: case K_Sub: case K_Function: case K_Property: case K_Class: case K_With: case K_Select: return !t[i + 1].bracketed;
+    default: return false;
+    }
+}
+
+bool Compiler::isPropertyHead(size_t j) const
+{
+    // "Property Get/Let/Set name" opens a procedure; "Property" alone is a name
+    if (j + 1 >= t.size()) return false;
+    const Token &n = t[j + 1];
+    return n.type == Tok::Ident && !n.bracketed && (n.kw == K_Get || n.kw == K_Let || n.kw == K_Set);
+}
+
+void Compiler::hoistConst(size_t m, QHash<QString, Value> *table)
+{
+    // Constants take literal values, so they are known before any code runs: a use above the
+    // declaration, or a declaration in a block that never runs, still sees them.
+    for (;;) {
+        if (m + 2 >= t.size() || t[m].type != Tok::Ident || (!t[m].bracketed && isReserved(t[m].kw))) return;
+        if (t[m + 1].type != Tok::Eq) return;
+        QString name = t[m].lower;
+        size_t v = m + 2;
+        bool neg = false;
+        while (t[v].type == Tok::Minus || t[v].type == Tok::Plus) { if (t[v].type == Tok::Minus) neg = !neg; ++v; }
+        const Token &lit = t[v];
+        Value val;
+        if (lit.type == Tok::Number || lit.type == Tok::Date) val = lit.value;
+        else if (lit.type == Tok::String) val = Value::str(lit.text);
+        else if (lit.type == Tok::Ident && !lit.bracketed && lit.kw == K_True) val = Value::boolean(true);
+        else if (lit.type == Tok::Ident && !lit.bracketed && lit.kw == K_False) val = Value::boolean(false);
+        else if (lit.type == Tok::Ident && !lit.bracketed && lit.kw == K_Empty) val = Value();
+        else if (lit.type == Tok::Ident && !lit.bracketed && lit.kw == K_Null) val = Value::null();
+        else if (lit.type == Tok::Ident && table->contains(lit.lower)) val = table->value(lit.lower);
+        else if (lit.type == Tok::Ident && builtinConstants().contains(lit.lower)) val = builtinConstants().value(lit.lower);
+        else return;
+        if (neg) {
+            try { val = opNeg(val); } catch (...) { return; }
+        }
+        const Token &after = t[v + 1];
+        bool last = after.type == Tok::Newline || after.type == Tok::Colon || after.type == Tok::Eof || isEndAt(v + 1);
+        if (!last && after.type != Tok::Comma) return;
+        table->insert(name, val);
+        if (last) return;
+        m = v + 2;
+    }
+}
+
+bool Compiler::isConversion(int builtin) const
+{
+    static const char *const names[] = {"cint", "clng", "cbyte", "cbool", "ccur", "cdate", "cdbl", "csng", "cstr"};
+    for (const char *n : names)
+        if (findBuiltin(QLatin1String(n)) == builtin) return true;
+    return false;
+}
+
+void Compiler::threadJumps()
+{
+    // a jump to a jump goes to the final target at once; a jump to the return returns
+    std::vector<Ins> &code = P->code;
+    for (Ins &i : code) {
+        if (i.op != Op::Jmp) continue;
+        int target = i.a;
+        for (int hops = 0; hops < 8 && code[size_t(target)].op == Op::Jmp; ++hops) target = code[size_t(target)].a;
+        if (code[size_t(target)].op == Op::Ret && code[size_t(target)].c == 0) i = code[size_t(target)];
+        else i.a = target;
+    }
+}
+
+void Compiler::prescanProc(size_t from)
+{
+    // Dim and Const anywhere in the body declare for the whole procedure
+    bool stmtStart = true;
+    for (size_t i = from; i < t.size(); ++i) {
+        const Token &k = t[i];
+        if (k.type == Tok::Newline || k.type == Tok::Colon) { stmtStart = true; continue; }
+        if (isEndAt(i)) {
+            Kw w = t[i + 1].kw;
+            if (w == K_Sub || w == K_Function || w == K_Property || w == K_Class) return;
+            stmtStart = true;
+            continue;
+        }
+        if (k.type == Tok::Ident && !k.bracketed && k.kw == K_Then) { stmtStart = true; continue; }
+        if (k.type == Tok::Ident && !k.bracketed && k.kw == K_Else) { stmtStart = true; continue; }
+        if (!stmtStart || k.type != Tok::Ident || k.bracketed) { stmtStart = false; continue; }
+        stmtStart = false;
+        if (k.kw == K_Const) { hoistConst(i + 1, &procConsts); continue; }
+        if (k.kw != K_Dim) continue;
+        int paren = 0;
+        bool expectName = true;
+        for (size_t m = i + 1; m < t.size() && t[m].type != Tok::Newline && t[m].type != Tok::Colon && t[m].type != Tok::Eof; ++m) {
+            if (isEndAt(m)) break;
+            if (t[m].type == Tok::LParen) ++paren;
+            else if (t[m].type == Tok::RParen) --paren;
+            else if (t[m].type == Tok::Comma && paren == 0) expectName = true;
+            else if (expectName && t[m].type == Tok::Ident) {
+                if (!P->locals.contains(t[m].lower)) {
+                    localSlot(t[m].lower, true);
+                    hoistedLocals.insert(t[m].lower);
+                }
+                expectName = false;
+            } else expectName = false;
+        }
+    }
+}
+
 void Compiler::prescan()
 {
     int nest = 0; // inside a procedure or class
@@ -101,6 +251,7 @@ void Compiler::prescan()
     for (size_t i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
         if (k.type == Tok::Newline || k.type == Tok::Colon) { stmtStart = true; continue; }
+        if (isEndAt(i)) stmtStart = true; // "x = 1 End Sub" closes on the same line
         if (!stmtStart || k.type != Tok::Ident || k.bracketed) { stmtStart = false; continue; }
         stmtStart = false;
         size_t j = i;
@@ -110,13 +261,16 @@ void Compiler::prescan()
             continue;
         }
         if (k.kw == K_Exit) continue;
+        if (nest == 0 && k.kw == K_Const) hoistConst(i + 1, &unitConsts);
         if (k.kw == K_Public || k.kw == K_Private) ++j;
+        if (nest == 0 && j != i && t[j].kw == K_Const) hoistConst(j + 1, &unitConsts);
         if (t[j].kw == K_Default) ++j;
         Kw w = t[j].kw;
+        if (w == K_Property && !isPropertyHead(j)) continue; // "Property" used as a name
         if (w == K_Sub || w == K_Function || w == K_Property || w == K_Class) {
             if (nest == 0 && w != K_Class && w != K_Property && t[j + 1].type == Tok::Ident) {
+                // a procedure defined again replaces the earlier one
                 QString name = t[j + 1].lower;
-                if (unitProcNames.contains(name)) throwCompileError(1041, t[j + 1].line, t[j + 1].col);
                 unitProcNames.insert(name);
                 unitGlobals.insert(name, in.globalSlot(name));
             }
@@ -150,6 +304,7 @@ void Compiler::prescanClass(size_t from, ClassDef *c)
     for (size_t i = from; i < t.size(); ++i) {
         const Token &k = t[i];
         if (k.type == Tok::Newline || k.type == Tok::Colon) { stmtStart = true; continue; }
+        if (isEndAt(i)) stmtStart = true;
         if (!stmtStart || k.type != Tok::Ident) { stmtStart = false; continue; }
         stmtStart = false;
         if (k.kw == K_End) {
@@ -164,6 +319,7 @@ void Compiler::prescanClass(size_t from, ClassDef *c)
         if (k.kw == K_Public || k.kw == K_Private) { pub = k.kw == K_Public; ++j; }
         if (t[j].kw == K_Default) ++j;
         Kw w = t[j].kw;
+        if (w == K_Property && !isPropertyHead(j)) w = K_None;
         if (w == K_Sub || w == K_Function || w == K_Property) {
             size_t nm = j + 1;
             if (w == K_Property) ++nm;
@@ -179,6 +335,8 @@ void Compiler::prescanClass(size_t from, ClassDef *c)
             continue;
         }
         if (k.kw == K_Dim || k.kw == K_Public || k.kw == K_Private) {
+            // the names follow the keyword ("Dim a, b(2)", "Public x", "Public Dim y")
+            if (t[j].kw == K_Dim && !t[j].bracketed) ++j;
             int paren = 0;
             bool expectName = true;
             for (size_t m = j; m < t.size() && t[m].type != Tok::Newline && t[m].type != Tok::Colon; ++m) {
@@ -225,6 +383,12 @@ Proc *Compiler::compileUnit()
         Global &g = in.global(unitGlobals.value(it.key()));
         if (g.kind == Global::Undef) g.kind = Global::Var;
     }
+    for (auto it = unitConsts.begin(); it != unitConsts.end(); ++it) {
+        Global &g = in.global(in.globalSlot(it.key()));
+        if (g.kind == Global::Proc) continue;
+        g.kind = Global::Const;
+        g.v = *it;
+    }
     for (ClassDef *c : newClasses) in.registerClass(c);
     return top;
 }
@@ -236,6 +400,13 @@ Proc *Compiler::compileScoped(Frame *scope, bool isExpression)
     if (scope && scope->proc) {
         P->locals = scope->proc->locals;
         P->nlocals = scope->proc->nlocals;
+        // Execute "Dim x" over a name the procedure has is no error
+        for (auto it = P->locals.begin(); it != P->locals.end(); ++it) hoistedLocals.insert(it.key());
+        if (scope->dyn)
+            for (auto &kv : *scope->dyn) {
+                localSlot(kv.first, true);
+                hoistedLocals.insert(kv.first);
+            }
         P->explicitVars = scope->proc->explicitVars;
         optExplicit = P->explicitVars;
         C = scope->proc->cls;
@@ -297,6 +468,13 @@ void Compiler::statement()
     const Token &k = tok();
     stmt(k.line, k.col);
     if (k.type != Tok::Ident && !at(Tok::Dot)) fail(1024);
+    if (k.kw == K_Call && !k.bracketed && peekTok().type == Tok::LParen) {
+        // Call (New T).M(), Call (S) (1): an expression whose value is dropped
+        ++pos;
+        primary();
+        put(Op::Pop);
+        return;
+    }
     if (at(Tok::Dot) || k.bracketed) { designatorStatement(false, false); return; }
     switch (k.kw) {
     case K_Option:
@@ -316,8 +494,16 @@ void Compiler::statement()
         dimStatement(pub);
         return;
     }
-    case K_Sub: case K_Function: case K_Property: procedure(true, false); return;
-    case K_Default: fail(1057);
+    case K_Property:
+        if (!isPropertyHead(pos)) { designatorStatement(false, false); return; }
+        procedure(true, false);
+        return;
+    case K_Sub: case K_Function: procedure(true, false); return;
+    case K_Default:
+        // "Default" is a name unless a procedure follows
+        if (peekTok().kw == K_Sub || peekTok().kw == K_Function || peekTok().kw == K_Property) fail(1057);
+        designatorStatement(false, false);
+        return;
     case K_Class: classDefinition(); return;
     case K_If: ifStatement(); return;
     case K_Select: selectStatement(); return;
@@ -348,7 +534,7 @@ void Compiler::dimStatement(bool isPublic)
         QString name = identifier();
         Seg s;
         if (inProc || (C == nullptr && P != top)) {
-            if (P->locals.contains(name)) throwCompileError(1041, nt.line, nt.col);
+            if (P->locals.contains(name) && !hoistedLocals.remove(name)) throwCompileError(1041, nt.line, nt.col);
             s = {SLocal, localSlot(name, true)};
         } else if (C && !inProc) {
             fail(1024);
@@ -375,6 +561,11 @@ void Compiler::redimStatement()
     do {
         QString name = identifier();
         Seg s = resolve(name, true, false);
+        if (s.kind == SGlobal && !unitGlobals.contains(name) && in.global(s.idx).kind == Global::Undef) {
+            // ReDim of an undeclared name declares it, also under Option Explicit
+            if (inProc || (C == nullptr && P != top)) s = {SLocal, localSlot(name, true)};
+            else { declaredVars.insert(name, 1); unitGlobals.insert(name, s.idx); }
+        }
         if (s.kind != SLocal && s.kind != SGlobal && s.kind != SField) fail(1024);
         expect(Tok::LParen, 1005);
         int n = 0;
@@ -391,7 +582,9 @@ void Compiler::constStatement()
         QString name = identifier();
         expect(Tok::Eq, 1011);
         expression();
-        if (inProc || P != top) {
+        if (inProc && procConsts.contains(name)) {
+            put(Op::Pop); // known already, stored at the procedure's start
+        } else if (inProc || P != top) {
             if (P->locals.contains(name)) throwCompileError(1041, nt.line, nt.col);
             put(Op::StLoc, localSlot(name, true));
         } else {
@@ -454,7 +647,19 @@ void Compiler::procedure(bool isPublic, bool isDefault)
         }
         expect(Tok::RParen, 1006);
     }
-    endOfStatement();
+    // "Sub S() x = 1 End Sub": the body may start on the header's line
+    if (at(Tok::Newline) || at(Tok::Colon)) ++pos;
+    else if (!at(Tok::Ident) && !at(Tok::Dot)) fail(1025);
+    auto savedConsts = std::move(procConsts);
+    auto savedHoisted = std::move(hoistedLocals);
+    procConsts.clear();
+    hoistedLocals.clear();
+    prescanProc(pos);
+    for (auto it = procConsts.begin(); it != procConsts.end(); ++it) {
+        // a slot as well, for Eval and Execute inside the procedure
+        put(Op::PushConst, constant(*it));
+        put(Op::StLoc, localSlot(it.key(), true));
+    }
     bool savedIn = inProc;
     QString savedFn = funcName;
     auto savedLoops = std::move(loops);
@@ -471,10 +676,13 @@ void Compiler::procedure(bool isPublic, bool isDefault)
     int end = here();
     for (int j : exitProc) patch(j, end);
     put(Op::Ret);
+    threadJumps();
     Proc *made = P;
     P = saved;
     inProc = savedIn;
     funcName = savedFn;
+    procConsts = std::move(savedConsts);
+    hoistedLocals = std::move(savedHoisted);
     loops = std::move(savedLoops);
     exitProc = std::move(savedExit);
     withSlots = std::move(savedWith);
@@ -531,12 +739,15 @@ void Compiler::classDefinition()
         bool pub = true, hadVis = false;
         if (atKw(K_Public) || atKw(K_Private)) { pub = atKw(K_Public); hadVis = true; ++pos; }
         if (atKw(K_Default)) { ++pos; if (hadVis && !pub) fail(1057); procedure(true, true); endOfStatement(); continue; }
-        if (atKw(K_Sub) || atKw(K_Function) || atKw(K_Property)) { procedure(pub, false); endOfStatement(); continue; }
+        if (atKw(K_Sub) || atKw(K_Function) || (atKw(K_Property) && isPropertyHead(pos))) { procedure(pub, false); endOfStatement(); continue; }
         if (!hadVis) expectKw(K_Dim, 1024);
         else acceptKw(K_Dim);
         do {
+            const Token &ft = tok();
             QString fname = identifier();
-            ClassDef::Field &f = c->fields[size_t(c->ids.value(fname) - 1)];
+            int fid = c->ids.value(fname, 0);
+            if (fid <= 0 || fid > int(c->fields.size())) throwCompileError(1024, ft.line, ft.col);
+            ClassDef::Field &f = c->fields[size_t(fid - 1)];
             if (accept(Tok::LParen)) {
                 f.isArray = true;
                 if (!at(Tok::RParen)) {
@@ -561,11 +772,13 @@ void Compiler::inlineStatements()
 {
     // statements of a one-line If, separated by colons, up to Else or the end of the line
     for (;;) {
+        while (accept(Tok::Colon)) {} // "If c Then :" and "Else:" leave a part empty
         if (at(Tok::Newline) || at(Tok::Eof) || atKw(K_Else)) return;
         if (atKw(K_End) && peekTok().kw == K_If) return;
+        if (atBlockEnd()) return;
         statement();
         if (accept(Tok::Colon)) continue;
-        if (!(at(Tok::Newline) || at(Tok::Eof) || atKw(K_Else) || (atKw(K_End) && peekTok().kw == K_If))) fail(1025);
+        if (!(at(Tok::Newline) || at(Tok::Eof) || atKw(K_Else) || atBlockEnd())) fail(1025);
     }
 }
 
@@ -575,7 +788,7 @@ void Compiler::ifStatement()
     expression();
     expectKw(K_Then, 1017);
     int jf = put(Op::JmpF);
-    if (!at(Tok::Newline) && !at(Tok::Colon)) {
+    if (!at(Tok::Newline)) {
         // single-line form
         inlineStatements();
         if (acceptKw(K_Else)) {
@@ -682,6 +895,7 @@ void Compiler::forStatement()
 {
     ++pos;
     if (acceptKw(K_Each)) {
+        const size_t eachLine = P->lines.size() - 1;
         QString name = identifier();
         Seg s = resolve(name, true, false);
         if (s.kind != SLocal && s.kind != SGlobal && s.kind != SField) fail(1040);
@@ -699,10 +913,12 @@ void Compiler::forStatement()
         put(Op::Jmp, top);
         int end = here();
         P->code[size_t(top)].d = end;
+        P->lines[eachLine].resume = end;
         for (int j : loops.back().exits) patch(j, end);
         loops.pop_back();
         return;
     }
+    const size_t forLine = P->lines.size() - 1; // the For statement's own entry
     QString name = identifier();
     Seg s = resolve(name, true, false);
     if (s.kind != SLocal && s.kind != SGlobal && s.kind != SField) fail(1040);
@@ -726,6 +942,8 @@ void Compiler::forStatement()
     put(Op::ForStep, varOf(s), base, body);
     int end = here();
     P->code[size_t(init)].d = end;
+    // an error in the For line under On Error Resume Next skips the loop
+    P->lines[forLine].resume = end;
     for (int j : loops.back().exits) patch(j, end);
     loops.pop_back();
 }
@@ -870,7 +1088,7 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         // ".x" outside With fails when it runs, as an unqualified reference
         if (withSlots.empty()) put(Op::Fail, 505);
         else put(Op::LdLoc, withSlots.back());
-        s = {SMember, nameIndex(identifier())};
+        s = {SMember, nameIndex(memberName())};
     } else if (acceptKw(K_Me)) {
         if (!C) throwCompileError(1037, t[pos - 1].line, t[pos - 1].col);
         s = {SMe, 0};
@@ -905,7 +1123,7 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         if (at(Tok::Dot) && !tok().spaceBefore) {
             emitGet(s, argc);
             ++pos;
-            s = {SMember, nameIndex(identifier())};
+            s = {SMember, nameIndex(memberName())};
             continue;
         }
         if (at(Tok::LParen)) {
@@ -934,7 +1152,14 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
                 argc = argList(true, false);
             }
             if (s.kind == SSpecial) { emitGet(s, std::max(argc, 0)); put(Op::Pop); return; }
-            emitGet(s, s.kind == SLocal || s.kind == SField || s.kind == SConst || s.kind == SMe ? argc : std::max(argc, 0));
+            if (s.kind == SBuiltin && isConversion(s.idx)) {
+                // CInt(1) as a statement: the classic engine cannot return its result type here
+                emitGet(s, std::max(argc, 0));
+                put(Op::Fail, 458);
+                return;
+            }
+            // a variable as a statement calls its default member; a plain value fails (13)
+            emitGet(s, s.kind == SConst || s.kind == SMe ? argc : std::max(argc, 0));
             put(Op::Pop);
             return;
         }
@@ -945,6 +1170,7 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         }
         argc = argList(false, true);
         emitGet(s, argc);
+        if (s.kind == SBuiltin && isConversion(s.idx)) put(Op::Fail, 458);
         put(Op::Pop);
         return;
     }
@@ -1013,6 +1239,7 @@ void Compiler::argument(bool allowRef)
 Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool hasArgs)
 {
     if (!funcName.isEmpty() && lname == funcName && !hasArgs) return {SLocal, 0};
+    if (inProc && procConsts.contains(lname)) return {SConst, constant(procConsts.value(lname))};
     int l = localSlot(lname, false);
     if (l >= 0) return {SLocal, l, implicitLocals.value(l, -1)};
     if (C) {
@@ -1020,6 +1247,7 @@ Compiler::Seg Compiler::resolve(const QString &lname, bool assignTarget, bool ha
         if (id > 0 && id <= int(C->fields.size())) return {SField, id - 1};
         if (id > 0) return {SMeMember, nameIndex(lname)};
     }
+    if (!assignTarget && unitConsts.contains(lname)) return {SConst, constant(unitConsts.value(lname))};
     if (unitGlobals.contains(lname)) return {SGlobal, unitGlobals.value(lname)};
     int g = in.findGlobal(lname);
     if (g >= 0 && in.global(g).kind != Global::Undef) return {SGlobal, g};
@@ -1089,6 +1317,7 @@ void Compiler::emitStore(const Seg &s, int argc, bool set)
     case SMeMember: put(set ? Op::SetMe : Op::StMe, s.idx, std::max(argc, 0)); break;
     case SMember: put(set ? Op::SetMember : Op::StMember, s.idx, std::max(argc, 0)); break;
     case SIndex: put(set ? Op::SetIndex : Op::StIndex, 0, std::max(argc, 0)); break;
+    case SConst: put(Op::Fail, E_IllegalAssign); break;
     default: fail(1024);
     }
 }
@@ -1138,6 +1367,21 @@ void Compiler::exprNot()
     }
     exprCompare();
 }
+bool Compiler::loadsVariable(const Ins &i) const
+{
+    switch (i.op) {
+    case Op::LdGlb: case Op::IdxGlb: {
+        // a procedure's result is a value, not a variable
+        const Global &g = in.global(i.a);
+        return g.kind != Global::Proc && !unitProcNames.contains(g.name);
+    }
+    case Op::LdLoc: case Op::LdFld: case Op::LdLocM: case Op::IdxLoc: case Op::IdxFld:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Compiler::exprCompare()
 {
     exprConcat();
@@ -1154,9 +1398,12 @@ void Compiler::exprCompare()
             if (atKw(K_Is)) { op = Op::Is; break; }
             return;
         }
+        bool leftVar = !P->code.empty() && loadsVariable(P->code.back());
         ++pos;
         exprConcat();
-        put(op);
+        bool rightVar = !P->code.empty() && loadsVariable(P->code.back());
+        int at = put(op);
+        if (op != Op::Is) P->code[size_t(at)].h = uint8_t((leftVar ? 0 : 1) | (rightVar ? 0 : 2));
     }
 }
 void Compiler::exprConcat()
@@ -1232,6 +1479,17 @@ void Compiler::primary()
         put(Op::PushConst, constant(Value::str(k.text)));
         return;
     case Tok::LParen:
+        if (peekTok(1).type == Tok::Ident && peekTok(2).type == Tok::RParen && peekTok(3).type == Tok::LParen
+            && (peekTok(1).bracketed || !isReserved(peekTok(1).kw))) {
+            // (F)(1): the parenthesised name is called with the arguments that follow
+            ++pos;
+            QString name = identifier();
+            ++pos;
+            Seg s = resolve(name, false, true);
+            emitGet(s, argList(true, true));
+            lastSimple = -1;
+            break;
+        }
         ++pos;
         expression();
         expect(Tok::RParen, 1006);
@@ -1242,7 +1500,7 @@ void Compiler::primary()
         if (withSlots.empty()) put(Op::Fail, 505);
         else put(Op::LdLoc, withSlots.back());
         int argc = -1;
-        int ni = nameIndex(identifier());
+        int ni = nameIndex(memberName());
         if (at(Tok::LParen)) argc = argList(true, true);
         put(Op::CallMember, ni, std::max(argc, 0));
         break;
@@ -1288,7 +1546,7 @@ void Compiler::primary()
         // "a .b" starts a With member in an argument list, not a member of a
         if (at(Tok::Dot) && !tok().spaceBefore) {
             ++pos;
-            int ni = nameIndex(identifier());
+            int ni = nameIndex(memberName());
             int argc = -1;
             if (at(Tok::LParen)) argc = argList(true, true);
             put(Op::CallMember, ni, std::max(argc, 0));

@@ -41,6 +41,8 @@ private:
     bool atEos() const;
     void endOfStatement();
     QString identifier(); // lower-case name; accepts non-reserved keywords
+    QString memberName(); // any word, after a dot
+    bool atBlockEnd() const; // End If, End Sub, ... which also ends the statement before it
     [[noreturn]] void fail(int err) const;
 
     // emission
@@ -62,6 +64,13 @@ private:
     // declarations
     void prescan();
     void prescanClass(size_t from, ClassDef *c);
+    void prescanProc(size_t from);
+    void threadJumps();
+    bool loadsVariable(const Ins &i) const;
+    bool isConversion(int builtin) const;
+    void hoistConst(size_t from, QHash<QString, Value> *table);
+    bool isEndAt(size_t i) const;
+    bool isPropertyHead(size_t j) const;
 
     // statements
     void statements(std::initializer_list<Kw> enders);
@@ -132,6 +141,9 @@ private:
     QSet<QString> unitProcNames;
     QSet<QString> dimmedHere; // script-level Dim names of this unit
     QHash<int, int> implicitLocals; // local slot to global slot
+    QHash<QString, Value> unitConsts; // script-level constants of this unit, known before it runs
+    QHash<QString, Value> procConsts; // constants of the procedure being compiled
+    QSet<QString> hoistedLocals; // Dim names of the procedure not yet met in its code
 };
 
 } // namespace vbs

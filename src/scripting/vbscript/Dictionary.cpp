@@ -2,30 +2,41 @@
 
 #include <QHash>
 #include <cmath>
+#include <cstring>
 
 // Scripting.Dictionary: insertion-ordered keys, binary or text comparison of string keys.
 namespace vbs {
 
 namespace {
 
-struct Key {
-    int kind = 0; // 0 empty, 1 number, 2 string, 3 object
+inline uint64_t mix64(uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// What a key is compared as: kind 0 Empty, 1 number, 2 string, 3 object, 4 Null.
+struct Probe {
+    int kind = 0;
     double num = 0;
-    QString str;
+    const QString *str = nullptr;
     const void *ptr = nullptr;
-    bool operator==(const Key &o) const
-    {
-        return kind == o.kind && (kind == 1 ? num == o.num : kind == 2 ? str == o.str : kind == 3 ? ptr == o.ptr : true);
-    }
+    uint64_t hash = 0;
 };
 
-size_t qHash(const Key &k, size_t seed = 0)
+// The numeric value of a stored key; false when it is not a number.
+inline bool keyNumber(const Value &v, double &out)
 {
-    switch (k.kind) {
-    case 1: return ::qHash(k.num, seed);
-    case 2: return ::qHash(k.str, seed);
-    case 3: return ::qHash(k.ptr, seed);
-    default: return seed;
+    switch (v.tag) {
+    case Tag::Int: out = v.i; return true;
+    case Tag::Long: out = v.l; return true;
+    case Tag::Double: out = v.d; return true;
+    case Tag::Bool: case Tag::Byte: case Tag::Single: case Tag::Cur: case Tag::Date: out = toDouble(v); return true;
+    default: return false;
     }
 }
 
@@ -50,71 +61,80 @@ public:
         switch (id) {
         case 1: {
             need(2);
-            Key k = keyOf(args[0]);
-            if (index.contains(k)) throwError(E_KeyExists);
-            insert(k, args[0].deref(), args[1].deref());
+            const Value &key = args[0].deref();
+            Probe k = probe(key);
+            size_t slot;
+            if (find(k, slot) >= 0) throwError(E_KeyExists);
+            insert(k, slot, key, args[1].deref());
             return Value();
         }
-        case 2: need(1); return Value::boolean(index.contains(keyOf(args[0])));
+        case 2: { need(1); size_t slot; return Value::boolean(find(probe(args[0].deref()), slot) >= 0); }
         case 3: {
+            need(put ? 2 : 1);
+            const Value &key = args[0].deref();
+            Probe k = probe(key);
+            size_t slot;
+            int e = find(k, slot);
             if (put) {
-                need(2);
-                Key k = keyOf(args[0]);
-                auto it = index.find(k);
                 Value v = args[1].deref();
-                if (it == index.end()) insert(k, args[0].deref(), v);
-                else entries[size_t(*it)].item = v;
+                if (e < 0) insert(k, slot, key, v);
+                else entries[size_t(e)].item = std::move(v);
                 return Value();
             }
-            need(1);
-            Key k = keyOf(args[0]);
-            auto it = index.find(k);
-            if (it == index.end()) {
-                insert(k, args[0].deref(), Value());
+            if (e < 0) {
+                // reading a missing key adds it
+                insert(k, slot, key, Value());
                 return Value();
             }
-            return entries[size_t(*it)].item;
+            return entries[size_t(e)].item;
         }
         case 4: {
             if (!put) throwError(E_NoMember);
             need(2);
-            Key oldKey = keyOf(args[0]), newKey = keyOf(args[1]);
-            auto it = index.find(oldKey);
-            if (it == index.end()) throwError(E_NotFound);
-            if (index.contains(newKey)) throwError(E_KeyExists);
-            int pos = *it;
-            index.erase(it);
-            entries[size_t(pos)].key = args[1].deref();
-            index.insert(newKey, pos);
+            const Value &newKey = args[1].deref();
+            size_t oldSlot, newSlot;
+            int e = find(probe(args[0].deref()), oldSlot);
+            if (e < 0) throwError(E_NotFound);
+            Probe nk = probe(newKey);
+            if (find(nk, newSlot) >= 0) throwError(E_KeyExists);
+            table[oldSlot].index = kDeleted;
+            Entry &en = entries[size_t(e)];
+            en.key = newKey;
+            en.hash = nk.hash;
+            find(nk, newSlot); // the freed slot may be the new one
+            if (table[newSlot].index == kEmpty) ++used;
+            table[newSlot] = {uint32_t(nk.hash), e};
             return Value();
         }
         case 5: case 6: {
             need(0);
             std::vector<Value> out;
-            out.reserve(size_t(index.size()));
+            out.reserve(size_t(live));
             for (const Entry &e : entries)
-                if (e.alive) out.push_back(id == 5 ? e.key : e.item);
+                if (alive(e)) out.push_back(id == 5 ? e.key : e.item);
             return makeArray(std::move(out));
         }
         case 7: {
             need(1);
-            auto it = index.find(keyOf(args[0]));
-            if (it == index.end()) throwError(E_NotFound);
-            Entry &e = entries[size_t(*it)];
-            e.alive = false;
+            size_t slot;
+            int i = find(probe(args[0].deref()), slot);
+            if (i < 0) throwError(E_NotFound);
+            Entry &e = entries[size_t(i)];
             e.key = Value();
+            e.key.tag = Tag::Ref; // the mark of a removed entry; keys are never references
+            e.key.r = nullptr;
             e.item = Value();
-            index.erase(it);
-            ++dead;
-            if (dead > 32 && dead * 2 > int(entries.size())) compact();
+            table[slot].index = kDeleted;
+            --live;
+            if (entries.size() > 32 && size_t(live) * 2 < entries.size()) compact();
             return Value();
         }
-        case 8: need(0); entries.clear(); index.clear(); dead = 0; return Value();
-        case 9: need(0); return Value::lng(int32_t(index.size()));
+        case 8: need(0); entries.clear(); table.clear(); live = 0; used = 0; return Value();
+        case 9: need(0); return Value::lng(int32_t(live));
         case 10:
             if (put) {
                 need(1);
-                if (!index.isEmpty()) throwError(E_InvalidCall);
+                if (live > 0) throwError(E_InvalidCall);
                 textMode = toLong(args[0]) != 0;
                 return Value();
             }
@@ -126,54 +146,134 @@ public:
     bool enumerate(Interp &, std::vector<Value> &out) override
     {
         for (const Entry &e : entries)
-            if (e.alive) out.push_back(e.key);
+            if (alive(e)) out.push_back(e.key);
         return true;
     }
 
 private:
+    // Entries in insertion order; table is an open-addressing index of them. Whole-number keys
+    // hash to themselves, so keys counted up in steps land on neighbouring slots (as in Lua's
+    // tables); the slot is the hash modulo an odd number, which spreads power-of-two strides.
     struct Entry {
         Value key, item;
-        bool alive = true;
+        uint64_t hash;
     };
+    struct Slot {
+        uint32_t tag; // low bits of the hash: most mismatches end here without reading the entry
+        int32_t index;
+    };
+    static constexpr int32_t kEmpty = -1, kDeleted = -2;
+    static bool alive(const Entry &e) { return e.key.tag != Tag::Ref; }
 
-    Key keyOf(const Value &x) const
+    Probe probe(const Value &v)
     {
-        const Value &v = x.deref();
-        Key k;
+        Probe k;
         switch (v.tag) {
-        case Tag::Empty: break;
-        case Tag::Str: k.kind = 2; k.str = textMode ? v.strRef().toLower() : v.strRef(); break;
-        case Tag::Obj: k.kind = 3; k.ptr = v.o; break;
+        case Tag::Empty: k.hash = 0x9e3779b97f4a7c15ULL; break;
+        case Tag::Str:
+            k.kind = 2;
+            k.str = &v.strRef();
+            k.hash = textMode ? ::qHash(v.strRef().toCaseFolded(), 0) : ::qHash(v.strRef(), 0);
+            break;
+        case Tag::Obj: k.kind = 3; k.ptr = v.o; k.hash = mix64(uint64_t(reinterpret_cast<uintptr_t>(v.o))); break;
         case Tag::Arr: throwError(E_TypeMismatch);
-        case Tag::Null: k.kind = 4; break;
-        default: k.kind = 1; k.num = toDouble(v); break;
+        case Tag::Null: k.kind = 4; k.hash = 0x7f4a7c159e3779b9ULL; break;
+        default: {
+            k.kind = 1;
+            keyNumber(v, k.num);
+            double d = k.num;
+            if (d >= -9.2e18 && d <= 9.2e18 && d == double(int64_t(d))) {
+                k.hash = uint64_t(int64_t(d));
+            } else {
+                uint64_t x;
+                memcpy(&x, &d, sizeof x);
+                k.hash = mix64(x);
+            }
+            break;
+        }
         }
         return k;
     }
 
-    void insert(const Key &k, const Value &key, const Value &item)
+    bool same(const Probe &k, const Value &key) const
     {
-        index.insert(k, int(entries.size()));
-        entries.push_back({key, item, true});
+        switch (k.kind) {
+        case 0: return key.tag == Tag::Empty;
+        case 1: { double d; return keyNumber(key, d) && d == k.num; }
+        case 2:
+            return key.tag == Tag::Str
+                   && (textMode ? key.strRef().compare(*k.str, Qt::CaseInsensitive) == 0 : key.strRef() == *k.str);
+        case 3: return key.tag == Tag::Obj && key.o == k.ptr;
+        default: return key.tag == Tag::Null;
+        }
+    }
+
+    size_t home(uint64_t hash) const { return size_t(hash % modulus); }
+
+    // The entry holding k, or -1 with slot set to where k would go.
+    int find(const Probe &k, size_t &slot) const
+    {
+        if (table.empty()) { slot = 0; return -1; }
+        const size_t mask = table.size() - 1;
+        size_t i = home(k.hash), firstFree = SIZE_MAX;
+        const uint32_t tag = uint32_t(k.hash);
+        for (;;) {
+            const Slot &s = table[i];
+            if (s.index == kEmpty) { slot = firstFree != SIZE_MAX ? firstFree : i; return -1; }
+            if (s.index == kDeleted) {
+                if (firstFree == SIZE_MAX) firstFree = i;
+            } else if (s.tag == tag) {
+                const Entry &e = entries[size_t(s.index)];
+                if (e.hash == k.hash && same(k, e.key)) { slot = i; return s.index; }
+            }
+            i = (i + 1) & mask;
+        }
+    }
+
+    void insert(const Probe &k, size_t slot, const Value &key, const Value &item)
+    {
+        if (table.empty() || (used + 1) * 2 > table.size()) {
+            size_t size = std::max<size_t>(16, table.size());
+            while ((size_t(live) + 1) * 4 > size) size *= 2;
+            rebuild(size);
+            find(k, slot);
+        }
+        if (table[slot].index == kEmpty) ++used;
+        table[slot] = {uint32_t(k.hash), int32_t(entries.size())};
+        entries.push_back({key, item, k.hash});
+        ++live;
+    }
+
+    void rebuild(size_t size)
+    {
+        table.assign(size, Slot{0, kEmpty});
+        modulus = (size - 1) | 1;
+        used = 0;
+        const size_t mask = size - 1;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            if (!alive(entries[e])) continue;
+            size_t i = home(entries[e].hash);
+            while (table[i].index != kEmpty) i = (i + 1) & mask;
+            table[i] = {uint32_t(entries[e].hash), int32_t(e)};
+            ++used;
+        }
     }
 
     void compact()
     {
         std::vector<Entry> kept;
-        kept.reserve(size_t(index.size()));
-        index.clear();
+        kept.reserve(size_t(live));
         for (Entry &e : entries)
-            if (e.alive) {
-                index.insert(keyOf(e.key), int(kept.size()));
-                kept.push_back(std::move(e));
-            }
+            if (alive(e)) kept.push_back(std::move(e));
         entries = std::move(kept);
-        dead = 0;
+        rebuild(table.size());
     }
 
     std::vector<Entry> entries;
-    QHash<Key, int> index;
-    int dead = 0;
+    std::vector<Slot> table;
+    size_t modulus = 1;
+    size_t used = 0; // slots not empty: entries and removal marks
+    int live = 0;
     bool textMode = false;
 };
 

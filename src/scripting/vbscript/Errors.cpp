@@ -76,7 +76,7 @@ void throwError(int number, const QString &detail)
     VbsError e;
     e.number = number;
     e.description = errorText(number);
-    if (!detail.isEmpty()) e.description += QStringLiteral(": '") + detail + QLatin1Char('\'');
+    if (!detail.isEmpty() && number != E_NoMember) e.description += QStringLiteral(": '") + detail + QLatin1Char('\'');
     e.source = QStringLiteral("Microsoft VBScript runtime error");
     throw e;
 }

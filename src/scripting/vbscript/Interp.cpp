@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vbs {
 
@@ -254,12 +255,38 @@ Value Interp::execInScope(const QString &src, int mode, Frame *scope)
         Value &v = scope->locals[i];
         L[i] = v.tag >= Tag::RefElem ? v : Value::ref(&v);
     }
+    // names an earlier Execute declared here, and names this one adds to the procedure
+    std::vector<std::pair<QString, int>> added;
+    if (scope && mode == 0) {
+        for (auto it = p->locals.begin(); it != p->locals.end(); ++it) {
+            if (*it < shared) continue;
+            if (Value *d = scope->dynVar(it.key())) L[*it] = Value::ref(d);
+            else added.emplace_back(it.key(), *it);
+        }
+    }
     Frame f;
     f.proc = p;
     f.locals = L;
     f.me = scope ? scope->me : nullptr;
     f.parent = cur;
-    Value r = runFrame(f, L);
+    Value r;
+    try {
+        r = exec(f);
+    } catch (...) {
+        for (Value *x = L; x < sp; ++x) x->release();
+        sp = L;
+        throw;
+    }
+    if (!added.empty()) {
+        if (!scope->dyn) scope->dyn = std::make_unique<std::map<QString, Value>>();
+        for (auto &a : added) {
+            Value v = std::move(L[a.second]);
+            if (v.tag == Tag::Ref) v = Value(*v.r);
+            (*scope->dyn)[a.first] = std::move(v);
+        }
+    }
+    for (Value *x = L; x < sp; ++x) x->release();
+    sp = L;
     return mode == 2 ? r : Value();
 }
 
@@ -284,6 +311,8 @@ Value Interp::call(Proc *p, ClassInstance *me, Value *args, int argc)
         } else {
             d.tag = a.tag; d.aux = a.aux; d.raw = a.raw;
             a.tag = Tag::Empty;
+            // S (arr): a value, not a variable, so the procedure gets its own copy
+            if (d.tag == Tag::Arr && d.a->rc > 1) letValue(d);
         }
     }
     Frame f;
@@ -350,6 +379,7 @@ Value *Interp::varPtr(Frame &f, int32_t packed)
     case VGlb: {
         Global &g = (*gptr[size_t(idx)]);
         if (g.kind == Global::Undef) {
+            if (Value *d = f.dynVar(g.name)) return d;
             if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
             g.kind = Global::Var;
         }
@@ -383,6 +413,7 @@ Value Interp::loadGlobal(Frame &f, int gi)
     case Global::Proc: return call(g.proc, nullptr, nullptr, 0);
     default: break;
     }
+    if (Value *d = f.dynVar(g.name)) return *d;
     Value out;
     if (globalMember(g.name, Object::Get, nullptr, 0, out)) return out;
     if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
@@ -398,6 +429,11 @@ void Interp::storeGlobal(Frame &f, int gi, Value v, bool set)
         return;
     }
     if (g.kind == Global::Undef) {
+        if (Value *d = f.dynVar(g.name)) {
+            if (set) setValue(v); else letValue(v);
+            *d = std::move(v);
+            return;
+        }
         Value arg = v, out;
         if (globalMember(g.name, set ? Object::Set : Object::Let, &arg, 1, out)) return;
         if (f.proc->explicitVars) throwError(E_Undefined, spellings.value(g.name, g.name));
@@ -415,7 +451,6 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     switch (g.kind) {
     case Global::Proc: return call(g.proc, nullptr, args, argc);
     case Global::Var: case Global::Const:
-        if (argc == 0) return g.v;
         return indexValue(g.v, args, argc);
     default: break;
     }
@@ -437,8 +472,8 @@ Value Interp::indexValue(const Value &tv, Value *args, int argc)
         Value keep = t;
         return keep.o->invoke(*this, 0, Object::Get, args, argc);
     }
-    if (argc == 0) return t;
-    throwError(E_TypeMismatch);
+    throwError(E_TypeMismatch); // x() on a plain value
+
 }
 
 void Interp::storeIndexed(Value &tv, Value *args, int argc, Value v, bool set)
@@ -491,6 +526,8 @@ Value Interp::meMember(Frame &f, int ni, int kind, Value *args, int argc)
 
 void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
 {
+    // a fixed array cannot change, whatever the bounds asked for
+    if (target.tag == Tag::Arr && (target.a->fixed || target.a->locks > 0)) throwError(E_ArrayLocked);
     std::vector<ArrayData::Dim> dims;
     int64_t total = 1;
     for (int i = 0; i < n; ++i) {
@@ -498,10 +535,10 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
         if (ub < -1) throwError(E_Subscript);
         dims.push_back({0, ub + 1});
         total *= int64_t(ub) + 1;
-        if (total > (int64_t(1) << 26)) throwError(E_OutOfMemory);
+        if (total > int64_t(kMaxElements)) throwError(E_OutOfMemory);
     }
+    if (n == 0) total = 0; // Dim a(): no elements until ReDim
     ArrayData *old = target.tag == Tag::Arr ? target.a : nullptr;
-    if (old && (old->fixed || old->locks > 0)) throwError(E_ArrayLocked);
     auto *a = new ArrayData;
     a->dims = dims;
     a->v.resize(size_t(total));
@@ -538,6 +575,54 @@ inline __attribute__((always_inline)) void pushValue(Value *&sp, Value &&v)
     d->raw = v.raw;
     v.tag = Tag::Empty;
 }
+// Integer (1) or Double (2) operand of the typed fast paths, else 0.
+inline __attribute__((always_inline)) int numKind(const Value &v, int64_t &x, double &d)
+{
+    switch (v.tag) {
+    case Tag::Int: x = v.i; return 1;
+    case Tag::Long: x = v.l; return 1;
+    case Tag::Double: d = v.d; return 2;
+    default: return 0;
+    }
+}
+
+// Pops the stack operands of a binary instruction and stores its numeric result where the
+// instruction says: a local (d) or the stack.
+// Operand bits of a binary instruction: 1 the right operand is the immediate b, 2 the left one
+// is the local slot a; the others are on the stack.
+inline int stackOperands(const Ins &in) { return ((in.c & 1) ? 0 : 1) + ((in.c & 2) ? 0 : 1); }
+
+inline __attribute__((always_inline)) void storeNumber(Value *&sp, Value *L, const Ins &in, Tag t, int64_t raw)
+{
+    const int n = stackOperands(in);
+    if (n == 2) (--sp)->drop();
+    if (in.d) {
+        if (n) (--sp)->drop();
+        Value &slot = L[in.d - 1];
+        Value &dst = slot.tag >= Tag::RefElem ? slot.derefMut() : slot;
+        if (dst.tag >= Tag::Str && dst.tag < Tag::Ref) dst.release();
+        dst.tag = t;
+        dst.raw = raw;
+        return;
+    }
+    if (!n) { sp->tag = t; sp->raw = raw; ++sp; return; }
+    Value &top = sp[-1];
+    if (top.tag >= Tag::Str && top.tag < Tag::Ref) top.release();
+    top.tag = t;
+    top.raw = raw;
+}
+
+void finishBinary(Value *&sp, Value *L, const Ins &in, Value r)
+{
+    for (int n = stackOperands(in); n > 0; --n) (--sp)->drop();
+    if (in.d) {
+        Value &slot = L[in.d - 1];
+        Value &dst = slot.tag >= Tag::RefElem ? slot.derefMut() : slot;
+        dst = std::move(r);
+        return;
+    }
+    pushValue(sp, std::move(r));
+}
 } // namespace
 
 Value Interp::exec(Frame &f, int pc)
@@ -558,7 +643,7 @@ Value Interp::exec(Frame &f, int pc)
         try {
             for (;;) {
                 // threaded dispatch: one indirect jump per handler predicts far better than a switch
-                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail};
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail, &&L_MovLoc};
 // A plain goto runs the destructors of the handler's locals; the computed one would not.
 #define DISPATCH() goto dispatch
 #define NEXT() goto dispatch
@@ -635,6 +720,7 @@ Value Interp::exec(Frame &f, int pc)
                 L_RefGlb: {
                     Global &g = (*gptr[size_t(I.a)]);
                     if (g.kind == Global::Var) PUSH(Value::ref(&g.v));
+                    else if (Value *dv = g.kind == Global::Undef ? f.dynVar(g.name) : nullptr) PUSH(Value::ref(dv));
                     else if (g.kind == Global::Undef && !p->explicitVars) {
                         Value out;
                         if (globalMember(g.name, Object::Get, nullptr, 0, out)) PUSH(std::move(out));
@@ -730,9 +816,11 @@ Value Interp::exec(Frame &f, int pc)
                     Value *args = sp - I.b - 1;
                     if (I.op == Op::SetMember) setValue(sp[-1]);
                     else {
-                        // a Let passes values: arrays by copy, objects by their default member
+                        // a Let passes values: arrays by copy, objects by their default member,
+                        // except that a script's Property Let receives the object itself
                         Value d = sp[-1].deref();
-                        letValue(d);
+                        const Value &target = args[-1].deref();
+                        if (!(d.tag == Tag::Obj && target.tag == Tag::Obj && dynamic_cast<ClassInstance *>(target.o))) letValue(d);
                         sp[-1] = std::move(d);
                     }
                     callMember(f, args[-1], I.a, I.op == Op::SetMember ? Object::Set : Object::Let, args, I.b + 1);
@@ -751,7 +839,7 @@ Value Interp::exec(Frame &f, int pc)
                     if (I.op == Op::SetMe) setValue(sp[-1]);
                     else {
                         Value d = sp[-1].deref();
-                        letValue(d);
+                        if (d.tag != Tag::Obj) letValue(d);
                         sp[-1] = std::move(d);
                     }
                     meMember(f, I.a, I.op == Op::SetMe ? Object::Set : Object::Let, args, I.b + 1);
@@ -774,124 +862,108 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_Add: L_Sub: L_Mul: {
-                    Value imm;
-                    if (I.c & 2) {
-                        const Value &v = L[I.a];
-                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
-                        else PUSH(v);
-                    }
-                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
-                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
-                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
-                    if (ai && bi) {
-                        int64_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
+                    // Operands: a local slot (c & 2) or the stack, and an immediate (c & 1) or
+                    // the stack; the result goes to a local (d) or the stack. Integer, Long and
+                    // Double operands are computed here without building Values.
+                    const Value &av = (I.c & 2) ? L[I.a] : ((I.c & 1) ? sp[-1] : sp[-2]);
+                    const Value &bv = sp[-1];
+                    int64_t x, y;
+                    double dx, dy;
+                    int ka = numKind(av, x, dx), kb;
+                    bool bothInt;
+                    if (I.c & 1) { kb = 1; y = int16_t(I.b); bothInt = av.tag == Tag::Int; }
+                    else { kb = numKind(bv, y, dy); bothInt = av.tag == Tag::Int && bv.tag == Tag::Int; }
+                    Tag rt;
+                    int64_t rraw;
+                    if (ka == 1 && kb == 1) {
                         int64_t r = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
-                        // whole-word stores: a partial store followed by a full load stalls
-                        if (a.tag == Tag::Int && b.tag == Tag::Int && r >= -32768 && r <= 32767) a.raw = int16_t(r);
-                        else if (r >= INT32_MIN && r <= INT32_MAX) { a.tag = Tag::Long; a.raw = int32_t(r); }
-                        else { a.tag = Tag::Double; a.d = double(r); }
-                    } else if ((a.tag == Tag::Double || ai) && (b.tag == Tag::Double || bi)) {
-                        double x = a.tag == Tag::Double ? a.d : (a.tag == Tag::Int ? a.i : a.l);
-                        double y = b.tag == Tag::Double ? b.d : (b.tag == Tag::Int ? b.i : b.l);
-                        a.tag = Tag::Double;
-                        a.d = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
-                        if (std::isinf(a.d)) throwError(E_Overflow);
+                        if (bothInt && r >= -32768 && r <= 32767) { rt = Tag::Int; rraw = int16_t(r); }
+                        else if (r >= INT32_MIN && r <= INT32_MAX) { rt = Tag::Long; rraw = int32_t(r); }
+                        else { rt = Tag::Double; double d = double(r); memcpy(&rraw, &d, 8); }
+                    } else if (ka && kb) {
+                        if (ka == 1) dx = double(x);
+                        if (kb == 1) dy = double(y);
+                        double d = I.op == Op::Add ? dx + dy : (I.op == Op::Sub ? dx - dy : dx * dy);
+                        if (std::isinf(d)) throwError(E_Overflow);
+                        rt = Tag::Double;
+                        memcpy(&rraw, &d, 8);
                     } else {
-                        a = I.op == Op::Add ? opAdd(a, b) : (I.op == Op::Sub ? opSub(a, b) : opMul(a, b));
+                        Value imm;
+                        if (I.c & 1) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                        const Value &sa = av.deref(), &sb = (I.c & 1) ? imm : bv;
+                        Value r = I.op == Op::Add ? opAdd(sa, sb) : (I.op == Op::Sub ? opSub(sa, sb) : opMul(sa, sb));
+                        finishBinary(sp, L, I, std::move(r));
+                        NEXT();
                     }
-                    if (!I.c) (--sp)->drop();
-                    if (I.d) {
-                        // fused "x = <this result>" into a local
-                        Value &d = L[I.d - 1];
-                        Value &top = sp[-1];
-                        --sp;
-                        if (d.tag >= Tag::RefElem) d.derefMut() = std::move(top);
-                        else {
-                            if (d.tag >= Tag::Str) d.release();
-                            d.tag = top.tag;
-                            d.aux = top.aux;
-                            d.raw = top.raw;
-                            top.tag = Tag::Empty;
-                        }
-                    }
+                    storeNumber(sp, L, I, rt, rraw);
                     NEXT();
                 }
                 L_Div: { Value b = POP(); sp[-1] = opDiv(sp[-1], b); NEXT(); }
                 L_IDiv: { Value b = POP(); sp[-1] = opIDiv(sp[-1], b); NEXT(); }
                 L_Mod: {
+                    const Value &av = (I.c & 2) ? L[I.a] : ((I.c & 1) ? sp[-1] : sp[-2]);
+                    const Value &bv = sp[-1];
+                    int64_t x, y;
+                    double dx, dy;
+                    int ka = numKind(av, x, dx), kb;
+                    bool bothInt;
+                    if (I.c & 1) { kb = 1; y = int16_t(I.b); bothInt = av.tag == Tag::Int; }
+                    else { kb = numKind(bv, y, dy); bothInt = av.tag == Tag::Int && bv.tag == Tag::Int; }
+                    if (ka == 1 && kb == 1 && y != 0 && y != -1) {
+                        int64_t r = x % y;
+                        storeNumber(sp, L, I, bothInt ? Tag::Int : Tag::Long, bothInt ? int64_t(int16_t(r)) : int64_t(int32_t(r)));
+                        NEXT();
+                    }
                     Value imm;
-                    if (I.c & 2) {
-                        const Value &v = L[I.a];
-                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
-                        else PUSH(v);
-                    }
-                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
-                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
-                    bool ai = a.tag == Tag::Int || a.tag == Tag::Long, bi = b.tag == Tag::Int || b.tag == Tag::Long;
-                    int32_t y = bi ? (b.tag == Tag::Int ? b.i : b.l) : 0;
-                    if (ai && bi && y != 0 && y != -1) {
-                        int32_t x = a.tag == Tag::Int ? a.i : a.l;
-                        if (a.tag == Tag::Int && b.tag == Tag::Int) a.raw = int16_t(x % y);
-                        else { a.tag = Tag::Long; a.raw = x % y; }
-                    } else {
-                        a = opMod(a, b);
-                    }
-                    if (!I.c) (--sp)->drop();
+                    if (I.c & 1) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                    Value r = opMod(av.deref(), (I.c & 1) ? imm : bv);
+                    finishBinary(sp, L, I, std::move(r));
                     NEXT();
                 }
                 L_Pow: { Value b = POP(); sp[-1] = opPow(sp[-1], b); NEXT(); }
                 L_Neg: sp[-1] = opNeg(sp[-1]); NEXT();
                 L_Concat: { Value b = POP(); sp[-1] = opConcat(sp[-1], b); NEXT(); }
                 L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: {
-                    Value imm;
-                    if (I.c & 2) {
-                        const Value &v = L[I.a];
-                        if (v.tag >= Tag::RefElem) PUSH(v.deref());
-                        else PUSH(v);
-                    }
-                    if (I.c) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
-                    Value &a = I.c ? sp[-1] : sp[-2], &b = I.c ? imm : sp[-1];
+                    const Value &av = (I.c & 2) ? L[I.a] : ((I.c & 1) ? sp[-1] : sp[-2]);
+                    const Value &bv = sp[-1];
+                    int64_t x, y;
+                    double dx, dy;
+                    int ka = numKind(av, x, dx), kb;
+                    if (I.c & 1) { kb = 1; y = int16_t(I.b); }
+                    else kb = numKind(bv, y, dy);
                     int c;
-                    if ((a.tag == Tag::Int || a.tag == Tag::Long) && (b.tag == Tag::Int || b.tag == Tag::Long)) {
-                        int32_t x = a.tag == Tag::Int ? a.i : a.l, y = b.tag == Tag::Int ? b.i : b.l;
-                        c = x < y ? -1 : (x > y ? 1 : 0);
-                    } else if (a.tag == Tag::Double && b.tag == Tag::Double) {
-                        c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+                    if (ka == 1 && kb == 1) c = x < y ? -1 : (x > y ? 1 : 0);
+                    else if (ka && kb) {
+                        if (ka == 1) dx = double(x);
+                        if (kb == 1) dy = double(y);
+                        c = dx < dy ? -1 : (dx > dy ? 1 : (dx == dy ? 0 : 2));
+                        if (c == 2) c = compareValues(av.deref(), bv); // NaN: the general rule
                     } else {
-                        c = compareValues(a, b);
+                        Value imm;
+                        if (I.c & 1) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
+                        c = compareValues(av.deref(), (I.c & 1) ? imm : bv, false, I.h);
                     }
-                    if (!I.c) (--sp)->drop();
+                    for (int n = stackOperands(I); n > 0; --n) (--sp)->drop();
+                    bool t = false;
+                    if (c != 2) {
+                        switch (I.op) {
+                        case Op::Eq: t = c == 0; break;
+                        case Op::Ne: t = c != 0; break;
+                        case Op::Lt: t = c < 0; break;
+                        case Op::Le: t = c <= 0; break;
+                        case Op::Gt: t = c > 0; break;
+                        default: t = c >= 0; break;
+                        }
+                    }
                     if (I.d > 0) {
                         // fused with the conditional jump that followed: jump when not true
-                        bool t = false;
-                        if (c != 2) {
-                            switch (I.op) {
-                            case Op::Eq: t = c == 0; break;
-                            case Op::Ne: t = c != 0; break;
-                            case Op::Lt: t = c < 0; break;
-                            case Op::Le: t = c <= 0; break;
-                            case Op::Gt: t = c > 0; break;
-                            default: t = c >= 0; break;
-                            }
-                        }
-                        (--sp)->drop();
                         if (!t) {
                             if (code + (I.d - 1) < next) checkStop();
                             next = code + (I.d - 1);
                         }
                         NEXT();
                     }
-                    if (c == 2) { sp[-1] = Value::null(); NEXT(); }
-                    bool r;
-                    switch (I.op) {
-                    case Op::Eq: r = c == 0; break;
-                    case Op::Ne: r = c != 0; break;
-                    case Op::Lt: r = c < 0; break;
-                    case Op::Le: r = c <= 0; break;
-                    case Op::Gt: r = c > 0; break;
-                    default: r = c >= 0; break;
-                    }
-                    sp[-1] = Value::boolean(r);
+                    PUSH(c == 2 ? Value::null() : Value::boolean(t));
                     NEXT();
                 }
                 L_Is: {
@@ -1037,8 +1109,10 @@ Value Interp::exec(Frame &f, int pc)
                 L_OnErrGoto0: f.resumeNext = false; errObj->clear(); NEXT();
                 L_New: {
                     QString name = p->consts[size_t(I.a)].strRef();
-                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    // the built-in class comes first, even over a script's own Class RegExp
                     if (name == QLatin1String("regexp")) { PUSH(Value::object(newRegExp())); NEXT(); }
+                    if (ClassDef *c = findClass(name)) { PUSH(newInstance(c)); NEXT(); }
+                    if (p->explicitVars) throwError(E_Undefined, spellings.value(name, name));
                     throwError(E_ClassNotDefined, name);
                 }
                 L_ReDim: L_ReDimPreserve: {
@@ -1080,13 +1154,23 @@ Value Interp::exec(Frame &f, int pc)
                 L_Execute: L_ExecuteGlobal: L_Eval: {
                     if (I.c == 255) throwError(E_WrongArgs);
                     Value src = POP();
+                    if (I.op != Op::Eval && !src.deref().isStr()) throwError(E_TypeMismatch); // Execute 42
                     int mode = I.op == Op::Execute ? 0 : (I.op == Op::ExecuteGlobal ? 1 : 2);
                     Value r;
                     try {
                         r = execInScope(toStr(src), mode, &f);
                     } catch (VbsError &e) {
-                        // a syntax error in the text is a run-time error of this statement
-                        if (e.compile) { e.compile = false; e.line = 0; e.column = 0; }
+                        // a syntax error in the text is a run-time error of this statement; for
+                        // Eval every malformed expression is a plain syntax error
+                        if (e.compile) {
+                            e.compile = false;
+                            e.line = 0;
+                            e.column = 0;
+                            if (mode == 2 && e.number != E_OutOfStack) {
+                                e.number = 1002;
+                                e.description = errorText(1002);
+                            }
+                        }
                         throw;
                     }
                     PUSH(std::move(r));
@@ -1131,6 +1215,21 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_Fail: throwError(I.a);
+                L_MovLoc: {
+                    const Value &src = L[I.b].deref();
+                    Value &slot = L[I.a];
+                    Value &dst = slot.tag >= Tag::RefElem ? slot.derefMut() : slot;
+                    if (src.tag < Tag::Str && dst.tag < Tag::Str) {
+                        dst.tag = src.tag;
+                        dst.aux = src.aux;
+                        dst.raw = src.raw;
+                    } else {
+                        Value v = src;
+                        letValue(v);
+                        dst = std::move(v);
+                    }
+                    NEXT();
+                }
                 L_CaseEq: {
                     Value b = POP();
                     int c = compareValues(sp[-1], b);
@@ -1170,7 +1269,8 @@ Value Interp::exec(Frame &f, int pc)
             while (sp > base) (--sp)->drop();
             if (e.abort || !f.resumeNext) throw;
             setErr(e);
-            next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
+            if (it != p->lines.begin() && (it - 1)->resume >= 0) next = code + (it - 1)->resume;
+            else next = code + (it != p->lines.end() ? it->pc : int(p->code.size()) - 1);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace vbs {
@@ -32,6 +33,14 @@ struct Frame {
     ClassInstance *me = nullptr;
     Frame *parent = nullptr;
     bool resumeNext = false;
+    // variables that Execute declared in this procedure (node-based: references stay valid)
+    std::unique_ptr<std::map<QString, Value>> dyn;
+    Value *dynVar(const QString &lname)
+    {
+        if (!dyn) return nullptr;
+        auto it = dyn->find(lname);
+        return it == dyn->end() ? nullptr : &it->second;
+    }
 };
 
 // Host hooks for the dialogs and object creation the language offers.
@@ -69,6 +78,7 @@ public:
     int globalSlot(const QString &lname); // finds or creates (Undef)
     int findGlobal(const QString &lname) const { return globalIndex.value(lname, -1); }
     Global &global(int i) { return *gptr[size_t(i)]; }
+    const Global &global(int i) const { return *gptr[size_t(i)]; }
     ClassDef *findClass(const QString &lname) const { return classes.value(lname, nullptr); }
     void registerClass(ClassDef *c);
     Proc *newProc();

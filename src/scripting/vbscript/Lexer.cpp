@@ -45,14 +45,17 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
     const int n = int(src.size());
     int i = 0, line = firstLine, lineStart = 0;
     bool space = true;
+    bool continued = false;
     auto push = [&](Tok t, int start) -> Token & {
         out.emplace_back();
         Token &tk = out.back();
         tk.type = t;
         tk.line = line;
         tk.col = start - lineStart + 1;
-        tk.spaceBefore = space;
+        // "o.R() _" / ".R()": a dot after a continuation still chains
+        tk.spaceBefore = space && !(continued && t == Tok::Dot);
         space = false;
+        continued = false;
         return tk;
     };
     while (i < n) {
@@ -72,7 +75,7 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
             while (i < n && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n')) ++i;
             continue;
         }
-        if (u == '_' && space) {
+        if (u == '_') {
             // line continuation: underscore, optional blanks, end of line
             int j = i + 1;
             while (j < n && (p[j] == QLatin1Char(' ') || p[j] == QLatin1Char('\t'))) ++j;
@@ -82,6 +85,7 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
                 ++line;
                 lineStart = i;
                 space = true;
+                continued = true;
                 continue;
             }
             throwCompileError(1032, line, i - lineStart + 1);
@@ -91,7 +95,8 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
             while (i < n && identPart(p[i])) ++i;
             QString word(p + start, i - start);
             QString lower = word.toLower();
-            if (lower == QLatin1String("rem") && (i >= n || !identPart(p[i]))) {
+            bool member = !out.empty() && out.back().type == Tok::Dot;
+            if (lower == QLatin1String("rem") && !member && (i >= n || !identPart(p[i]))) {
                 while (i < n && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n')) ++i;
                 continue;
             }
@@ -175,6 +180,16 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
         }
         if (u == '&' && i + 1 < n && (p[i + 1] == QLatin1Char('h') || p[i + 1] == QLatin1Char('H')
                                      || p[i + 1] == QLatin1Char('o') || p[i + 1] == QLatin1Char('O') || p[i + 1].isDigit())) {
+            int k = i + 1 + (p[i + 1].isDigit() ? 0 : 1);
+            bool digits = k < n && (p[i + 1] == QLatin1Char('h') || p[i + 1] == QLatin1Char('H')
+                                        ? isxdigit(p[k].unicode()) && p[k].unicode() < 128
+                                        : p[k] >= QLatin1Char('0') && p[k] <= QLatin1Char('7'));
+            if (!digits) {
+                // "x" &hi: the operator, then the name
+                ++i;
+                push(Tok::Amp, start);
+                continue;
+            }
             int base = p[i + 1].isDigit() ? 8 : ((p[i + 1] == QLatin1Char('h') || p[i + 1] == QLatin1Char('H')) ? 16 : 8);
             i += p[i + 1].isDigit() ? 1 : 2;
             int ds = i;
@@ -186,7 +201,8 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
             bool forceLong = i < n && p[i] == QLatin1Char('&');
             if (forceLong) ++i;
             Token &t = push(Tok::Number, start);
-            if (!forceLong && v <= 0xFFFF) t.value = Value::integer(int16_t(uint16_t(v)));
+            // up to four hex digits make an Integer (&HFFFF is -1), except &H8000, a Long
+            if (!forceLong && v <= 0xFFFF && v != 0x8000) t.value = Value::integer(int16_t(uint16_t(v)));
             else t.value = Value::lng(int32_t(uint32_t(v)));
             continue;
         }

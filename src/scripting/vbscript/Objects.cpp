@@ -51,10 +51,27 @@ Value ErrObject::invoke(Interp &, int id, int kind, Value *args, int argc)
         VbsError e;
         e.number = toLong(args[0]);
         if (e.number == 0) throwError(E_InvalidCall);
+        // system error codes name the language's own errors
+        switch (unsigned(e.number)) {
+        case 0x8007000Eu: e.number = E_OutOfMemory; break;
+        case 0x80070057u: e.number = E_InvalidCall; break;
+        case 0x80070005u: e.number = E_PermissionDenied; break;
+        case 0x80004001u: e.number = 445; break;
+        case 0x80020005u: e.number = E_TypeMismatch; break;
+        case 0x8002000Au: e.number = E_Overflow; break;
+        case 0x8002000Bu: e.number = E_Subscript; break;
+        case 0x80020006u: e.number = E_NoMember; break;
+        case 0x8002000Eu: e.number = E_WrongArgs; break;
+        default: break;
+        }
+        if (e.number > 0xFFFF) e.number = E_InvalidCall; // not an error number at all
         // numbers like &H800A0005 name the same error as 5
         int plain = (unsigned(e.number) & 0xFFFF0000u) == 0x800A0000u ? e.number & 0xFFFF : e.number;
-        e.source = argc > 1 && !args[1].deref().isEmpty() ? toStr(args[1]) : QStringLiteral("Microsoft VBScript runtime error");
-        e.description = argc > 2 && !args[2].deref().isEmpty() ? toStr(args[2]) : errorText(plain);
+        // omitted parts keep what Err still holds from before
+        if (argc > 1 && !args[1].deref().isEmpty()) e.source = toStr(args[1]);
+        else e.source = source.isEmpty() ? QStringLiteral("Microsoft VBScript runtime error") : source;
+        if (argc > 2 && !args[2].deref().isEmpty()) e.description = toStr(args[2]);
+        else e.description = description.isEmpty() ? errorText(plain) : description;
         if (argc > 3) helpFile = toStr(args[3]);
         if (argc > 4) helpContext = toLong(args[4]);
         throw e;
@@ -131,7 +148,7 @@ Value ClassInstance::invokeMember(Interp &in, int id, int kind, Value *args, int
         if (argc == 0) return fv;
         if (fv.tag == Tag::Arr) return fv.a->v[size_t(fv.a->flatIndex(args, argc, in))];
         if (fv.tag == Tag::Obj && fv.o) { Value keep = fv; return keep.o->invoke(in, 0, Get, args, argc); }
-        throwError(E_TypeMismatch);
+        throwError(E_NoMember); // o.p(0) on a plain field
     }
     ClassDef::Member &m = cls->members[size_t(id - nf - 1)];
     Value self = Value::object(this); // the instance outlives its own call

@@ -156,7 +156,11 @@ public:
         }
         case 7: {
             if (argc != 2) throwError(E_WrongArgs);
-            return Value::str(replace(toStr(args[0]), toStr(args[1])));
+            {
+                // the replacement is converted as a number would be: True gives "-1"
+                const Value &with = args[1].deref();
+                return Value::str(replace(toStr(args[0]), with.tag == Tag::Bool ? QString::number(with.b ? -1 : 0) : toStr(with)));
+            }
         }
         }
         throwError(E_NoMember);

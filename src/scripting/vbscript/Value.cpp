@@ -39,18 +39,7 @@ Value Value::whole(int64_t n)
     return dbl(double(n));
 }
 
-void Value::addRef()
-{
-    switch (tag) {
-    case Tag::Str: ++s->rc; break;
-    case Tag::Obj: if (o) ++o->rc; break;
-    case Tag::Arr: ++a->rc; break;
-    case Tag::RefElem: ++a->rc; ++a->locks; break;
-    default: break;
-    }
-}
-
-void Value::release()
+void Value::releaseSlow()
 {
     switch (tag) {
     case Tag::Str: if (--s->rc == 0) delete s; break;
@@ -190,10 +179,8 @@ static double strToDouble(const QString &s)
     if (parseNumber(s, d)) return d;
     double dt;
     if (parseDate(s, dt)) return dt;
-    QString t = s.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return -1;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
-    throwError(E_TypeMismatch);
+    throwError(E_TypeMismatch); // "True" is no number: only CBool reads it
+
 }
 
 double toDouble(const Value &x)
@@ -272,8 +259,11 @@ bool toBool(const Value &x)
     case Tag::Null: throwError(E_InvalidNull);
     case Tag::Str: {
         const QString t = v.s->s.trimmed();
+        // "True", "False" and the forms "#TRUE#", "#FALSE#" that CStr of a Boolean gives elsewhere
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+        if (t.compare(QLatin1String("#true#"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("#false#"), Qt::CaseInsensitive) == 0) return false;
         double d;
         if (parseNumber(t, d)) return d != 0;
         throwError(E_TypeMismatch);
@@ -627,7 +617,11 @@ Value logic(const Value &x, const Value &y, int op)
             if (!an && logicBits(a) == -1) return logicResult(-1, logicRank(a));
             if (!bn && logicBits(b) == -1) return logicResult(-1, logicRank(b));
         } else if (op == 4) {
-            if (!an && logicBits(a) == 0) return logicResult(-1, logicRank(a));
+            // a Imp Null: the bits where a is 0 are set, the others unknown
+            if (!an) {
+                Value r = logicResult(~logicBits(a), logicRank(a));
+                if (toLong(r) != 0) return r;
+            }
             if (!bn && logicBits(b) == -1) return logicResult(-1, logicRank(b));
         }
         return Value::null();
@@ -643,6 +637,7 @@ Value logic(const Value &x, const Value &y, int op)
     }
     int ra = logicRank(a), rb = logicRank(b);
     int rr = (ra == rb) ? ra : std::max(std::max(ra, rb), 2);
+    if (a.tag == Tag::Empty && b.tag == Tag::Empty) rr = 3; // Empty And Empty is a Long
     if (a.tag == Tag::Str || b.tag == Tag::Str) rr = 3;
     return logicResult(r, rr);
 }
@@ -663,7 +658,7 @@ Value opXor(const Value &a, const Value &b) { return logic(a, b, 2); }
 Value opEqv(const Value &a, const Value &b) { return logic(a, b, 3); }
 Value opImp(const Value &a, const Value &b) { return logic(a, b, 4); }
 
-int compareValues(const Value &x, const Value &y, bool text)
+int compareValues(const Value &x, const Value &y, bool text, int notVar)
 {
     Value t1, t2;
     const Value &a = prim(x, t1), &b = prim(y, t2);
@@ -681,7 +676,15 @@ int compareValues(const Value &x, const Value &y, bool text)
             return as ? c : -c;
         }
         if (!(other.tag >= Tag::Bool && other.tag <= Tag::Date)) throwError(E_TypeMismatch);
-        return as ? 1 : -1; // a number is less than a string
+        if (notVar & (as ? 2 : 1)) {
+            // "42" = 42: against a literal number the string is read as a number
+            double n;
+            if (!parseNumber(as ? a.s->s : b.s->s, n)) throwError(E_TypeMismatch);
+            double o = toDouble(other);
+            double p = as ? n : o, q = as ? o : n;
+            return p < q ? -1 : (p > q ? 1 : 0);
+        }
+        return as ? 1 : -1; // between variables a number is less than a string
     }
     if ((a.tag == Tag::Int || a.tag == Tag::Long) && (b.tag == Tag::Int || b.tag == Tag::Long)) {
         int64_t p = asInt64(a), q = asInt64(b);
@@ -689,6 +692,11 @@ int compareValues(const Value &x, const Value &y, bool text)
     }
     if (a.tag == Tag::Cur && b.tag == Tag::Cur) return a.cy < b.cy ? -1 : (a.cy > b.cy ? 1 : 0);
     double p = toDouble(a), q = toDouble(b);
+    if ((a.tag == Tag::Single) != (b.tag == Tag::Single) && (a.tag == Tag::Double || b.tag == Tag::Double)) {
+        // CSng(0.1) = 0.1: a Single against a Double compares at the Single's precision
+        p = float(p);
+        q = float(q);
+    }
     return p < q ? -1 : (p > q ? 1 : 0);
 }
 

@@ -119,8 +119,10 @@ struct Value {
     const Value &deref() const;
     Value &derefMut();
 
-    void addRef();
-    void release();
+    inline void addRef();
+    // Drops the reference; the last one frees (out of line, so the common case stays small).
+    inline void release();
+    void releaseSlow();
     // Empties the value; the common non-counted case stays inline.
     void drop()
     {
@@ -128,6 +130,9 @@ struct Value {
         else tag = Tag::Empty;
     }
 };
+
+// The most elements an array may have; larger requests fail with "Out of memory".
+constexpr size_t kMaxElements = size_t(1) << 26;
 
 struct ArrayData {
     int rc = 1;
@@ -139,6 +144,25 @@ struct ArrayData {
     // Flat index of the given subscripts or -1 when out of range.
     int64_t flatIndex(const Value *subs, int n, Interp &in) const;
 };
+
+inline void Value::addRef()
+{
+    switch (tag) {
+    case Tag::Str: ++s->rc; break;
+    case Tag::Obj: if (o) ++o->rc; break;
+    case Tag::Arr: ++a->rc; break;
+    case Tag::RefElem: ++a->rc; ++a->locks; break;
+    default: break;
+    }
+}
+
+inline void Value::release()
+{
+    // a count that stays above zero is the common case
+    if (tag == Tag::Str && s->rc > 1) { --s->rc; tag = Tag::Empty; return; }
+    if (tag == Tag::Obj && (!o || o->rc > 1)) { if (o) --o->rc; tag = Tag::Empty; return; }
+    releaseSlow();
+}
 
 inline const Value &Value::deref() const
 {
@@ -189,6 +213,8 @@ Value opXor(const Value &a, const Value &b);
 Value opEqv(const Value &a, const Value &b);
 Value opImp(const Value &a, const Value &b);
 // -1, 0, 1, or 2 for Null.
-int compareValues(const Value &a, const Value &b, bool textCompare = false);
+// notVar: 1 when a, 2 when b is not read from a variable (a literal, a constant, a result): a
+// string compared with such a number is converted to a number.
+int compareValues(const Value &a, const Value &b, bool textCompare = false, int notVar = 0);
 
 } // namespace vbs
