@@ -11,6 +11,7 @@
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
+#include "ScriptHost.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -81,6 +82,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    delete m_scripts;
     // Child windows go first, while the frame and the document list they report to still exist.
     qDeleteAll(m_mdi->subWindowList());
     delete m_docs;
@@ -286,6 +288,7 @@ void frmMain::Load()
                                           [this](const QString &p) { m_docs->OpenNewFile(p); });
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
+        runStartupMacro();
         // The start-up actions must not change the last-used folder.
         SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
@@ -545,6 +548,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_ended) {
         event->accept();
+        return;
+    }
+    if (stopScriptForClose()) {
+        event->ignore();
         return;
     }
     saveSession();

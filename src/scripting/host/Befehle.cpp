@@ -103,8 +103,19 @@ QString Befehle::GetText()
 
 void Befehle::SetSelText(const QString &text)
 {
-    if (frmProgramming *d = document())
-        d->txtText->SetSelText(text);
+    frmProgramming *d = document();
+    if (!d)
+        return;
+    // Replaced as a target, without scrolling the caret into view on every call: that lays out
+    // the caret line each time, which makes many small insertions into one line quadratic. The
+    // host scrolls once when the run ends.
+    EditControl *e = d->txtText;
+    const long start = e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const QByteArray bytes = text.toUtf8();
+    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, start, end);
+    e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    e->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, start + long(bytes.size()));
 }
 
 QString Befehle::GetSelText()

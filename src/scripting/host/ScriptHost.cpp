@@ -77,6 +77,8 @@ ScriptHost::~ScriptHost()
 
 bool ScriptHost::isRunning() const { return m_engine->isRunning(); }
 
+ScriptForm *ScriptHost::scriptForm() const { return m_form.data(); }
+
 void ScriptHost::addNamedObjects(bool all)
 {
     delete m_befehle.data();
@@ -108,6 +110,8 @@ bool ScriptHost::ExecuteScript(const QString &script, const QString &procedure, 
         m_ticker.reset();
     const vbs::ScriptError error = m_engine->error();
     restorePointer();
+    if (frmProgramming *d = m_services ? m_services->ScriptActiveDocument() : nullptr)
+        d->txtText->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     // A run ended by Stop or by a newer run says nothing.
     if (!ok && run == m_generation && !error.stopped)
         report(error.description, error.number);

@@ -34,7 +34,7 @@ public:
     // line below it (an empty line when it cannot be evaluated).
     void EvaluateLine(frmProgramming *doc);
 
-    ScriptForm *scriptForm() const { return m_form; }
+    ScriptForm *scriptForm() const;
     ScriptServices *services() const { return m_services; }
     vbs::Engine &engine() { return *m_engine; }
     // Counts resets: a command object created for an older run no longer acts.
@@ -57,7 +57,7 @@ private:
 
     ScriptServices *m_services;
     std::unique_ptr<vbs::Engine> m_engine;
-    ScriptForm *m_form = nullptr;
+    QPointer<ScriptForm> m_form;
     ScriptClipboard *m_clipboard = nullptr;
     QPointer<Befehle> m_befehle;
     quint64 m_generation = 0;
