@@ -19,7 +19,7 @@ frmMain *Main(const QString &commandLine)
     // Each step stands alone: a failing one is skipped and the next runs.
     LoadSettings();
     RegisterLanguages();
-    LoadStringTable(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
+    LoadInterfaceStrings(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
     BuildFileFilter();
     auto *w = new frmMain(commandLine);
     w->show();

@@ -2,6 +2,7 @@
 #include "DocumentHost.h"
 #include "ScriptServices.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     bool Ended() const { return m_ended; }
     // The active child window (document or browser), or nullptr.
     QWidget *ActiveChild() const;
+    // The status-bar sections that show the active document's encoding and line ends.
+    QString EncodingSectionText() const;
+    QString LineEndSectionText() const;
     // The active document window, or nullptr when the active child is none or not a document.
     frmProgramming *ActiveDocument() const override;
     QList<QWidget *> ChildWindows() const;
@@ -98,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,12 +121,32 @@ private:
     // Closing while a script runs: stops it and closes again once it has unwound.
     bool stopScriptForClose();
     void buildStatusBar();
+    // Reopen and save with an encoding, line-end conversion, their status-bar sections.
+    void buildEncodingCommands();
+    void updateFileFormatPanels();
     void buildTabs();
     void restorePosition();
     void storeSettings();
     void saveSession();
-    bool closeChildren();
+    // `again`: the second asking after a refusal.
+    bool closeChildren(bool again = false);
     void onSubWindowActivated(QMdiSubWindow *window);
+    // The document commands, window tab and title follow the active child window.
+    void followActiveChild();
+    void updateTitle();
+    // Window tabs, one per child window in creation order, kept one change at a time: laying
+    // out every tab again on each open made opening many files slow.
+    int tabIndexOf(const QWidget *child) const;
+    void addTab(QWidget *child);
+    void removeTab(const QWidget *child);
+    void updateTab(QWidget *child);
+    void dropClosedTabs();
+    // While several windows open or close at once (they nest), the activation of each one, the
+    // showing of the tab bar and the recording of opened files wait for the end and happen
+    // once, for the window active then.
+    void beginBatch();
+    void endBatch();
+    class BatchScope;
     void LoadLanguageMenu();
     void markLanguage(const QString &name);
     void NewWindow();
@@ -134,6 +159,8 @@ private:
     QMdiArea *m_mdi = nullptr;
     QTabBar *m_tabs = nullptr;
     QLabel *m_panels[6] = {};
+    class QToolButton *m_encodingSection = nullptr;
+    class QToolButton *m_lineEndSection = nullptr;
     QTimer *timBlink = nullptr;
     QTimer *m_clock = nullptr;
     QToolBar *btToolbar = nullptr;
@@ -151,4 +178,21 @@ private:
     bool m_ended = false;
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
+    QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
+    mutable QHash<QString, QPointer<QAction>> m_actionsByName;
+    mutable QHash<QString, QPointer<QMenu>> m_menusByName;
+    int m_batch = 0;
+    bool m_destroying = false;
+};
+
+class frmMain::BatchScope
+{
+public:
+    explicit BatchScope(frmMain *w) : m_w(w) { m_w->beginBatch(); }
+    ~BatchScope() { m_w->endBatch(); }
+    BatchScope(const BatchScope &) = delete;
+    BatchScope &operator=(const BatchScope &) = delete;
+
+private:
+    frmMain *m_w;
 };

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -19,8 +20,11 @@
 #include <QTreeWidget>
 #include <array>
 
+extern const char kBuiltInEnglishStrings[];
+
 namespace {
-std::array<QString, kStringTableSize> g_table;
+using StringTable = std::array<QString, kStringTableSize>;
+StringTable g_table;
 
 // A whole text that is an integer.
 std::optional<int> wholeNumber(const QString &text)
@@ -45,7 +49,7 @@ int leadingNumber(const QString &text)
 }
 
 // Treats one line; false on a format error.
-bool treatLine(QString line)
+bool treatLine(QString line, StringTable &table)
 {
     if (line.startsWith(QLatin1Char('>')))
         line.remove(0, 1);
@@ -64,7 +68,7 @@ bool treatLine(QString line)
         if (!text)
             return false;
         text->remove(QChar(0));
-        g_table[n] = *text;
+        table[n] = *text;
         return true;
     }
     if (*first == QLatin1String("@"))
@@ -222,6 +226,36 @@ void applyWidget(QWidget *w)
     }
     applyOther(w);
 }
+
+// Reads the lines of a string file's text into `table`; the failing line number (0 when none).
+int loadLines(const QString &text, StringTable &table)
+{
+    LineReader reader(text);
+    reader.next();
+    reader.next();
+    int counter = 2;
+    while (!reader.atEnd()) {
+        const QString line = reader.next().toString();
+        ++counter;
+        if (!treatLine(line, table))
+            return counter;
+    }
+    return 0;
+}
+
+const StringTable &builtIn()
+{
+    static const StringTable table = [] {
+        StringTable t;
+        // The build may have changed the file's CR LF line ends; the reader needs them.
+        QString text = QString::fromUtf8(kBuiltInEnglishStrings);
+        text.remove(QLatin1Char('\r'));
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        loadLines(text, t);
+        return t;
+    }();
+    return table;
+}
 }
 
 bool LoadStringTableQuiet(const QString &path, int *errorLine)
@@ -231,20 +265,10 @@ bool LoadStringTableQuiet(const QString &path, int *errorLine)
     const auto text = ReadWholeFile(path);
     if (!text)
         return false;
-    LineReader reader(*text);
-    reader.next();
-    reader.next();
-    int counter = 2;
-    while (!reader.atEnd()) {
-        const QString line = reader.next().toString();
-        ++counter;
-        if (!treatLine(line)) {
-            if (errorLine)
-                *errorLine = counter;
-            return false;
-        }
-    }
-    return true;
+    const int failed = loadLines(*text, g_table);
+    if (errorLine)
+        *errorLine = failed;
+    return failed == 0;
 }
 
 bool LoadStringTable(const QString &path)
@@ -256,6 +280,45 @@ bool LoadStringTable(const QString &path)
                    + QString::number(errorLine),
                MsgStyle::Critical, QStringLiteral("Language File Error"));
     return ok;
+}
+
+bool LoadInterfaceStrings(const QString &path)
+{
+    ClearStringTable();
+    int errorLine = 0;
+    const bool ok = LoadStringTableQuiet(path, &errorLine);
+    const bool empty = std::all_of(g_table.begin(), g_table.end(), [](const QString &s) { return s.isEmpty(); });
+    if (ok && !empty)
+        return true;
+    // Without its texts every prompt would show blank buttons: English stands in for whatever
+    // the file did not give.
+    const StringTable &english = builtIn();
+    for (int n = 0; n < kStringTableSize; ++n)
+        if (g_table[n].isEmpty())
+            g_table[n] = english[n];
+    QString why;
+    if (errorLine > 0)
+        why = QStringLiteral("An error was found in the language file %1 in line %2.").arg(path).arg(errorLine);
+    else if (!QFileInfo::exists(path))
+        why = QStringLiteral("The language file %1 is missing.").arg(path);
+    else if (!ok)
+        why = QStringLiteral("The language file %1 could not be read.").arg(path);
+    else
+        why = QStringLiteral("The language file %1 holds no interface texts.").arg(path);
+    MsgBox(why + QStringLiteral("\n\nThe built-in English texts are used instead."), MsgStyle::Exclamation,
+           QStringLiteral("Language File Error"));
+    return false;
+}
+
+QString ResStringBuiltIn(int n)
+{
+    return n >= 0 && n < kStringTableSize ? builtIn()[n] : QString();
+}
+
+QString ResStringOrBuiltIn(int n)
+{
+    const QString s = ResString(n);
+    return s.isEmpty() ? ResStringBuiltIn(n) : s;
 }
 
 void ClearStringTable()
@@ -273,14 +336,22 @@ std::optional<QString> ResStringChecked(int n)
 
 QString ResString(int n) { return ResStringChecked(n).value_or(QString()); }
 
-QString ResStringFormat(int n, const QString &s1, const QString &s2)
+namespace {
+QString formatted(QString s, const QString &s1, const QString &s2)
 {
-    QString s = ResString(n);
     s.replace(QLatin1String("\\n"), QLatin1String("\n"));
     s.replace(QLatin1String("%s1"), s1);
     s.replace(QLatin1String("%s2"), s2);
     s.replace(QLatin1String("%s"), s1);
     return s;
+}
+}
+
+QString ResStringFormat(int n, const QString &s1, const QString &s2) { return formatted(ResString(n), s1, s2); }
+
+QString ResStringFormatOrBuiltIn(int n, const QString &s1, const QString &s2)
+{
+    return formatted(ResStringOrBuiltIn(n), s1, s2);
 }
 
 void ApplyInterfaceStrings(QWidget *window)

@@ -18,6 +18,17 @@ bool LoadStringTable(const QString &path);
 bool LoadStringTableQuiet(const QString &path, int *errorLine);
 // Empties the table (tests).
 void ClearStringTable();
+// The start-up load: reads the file like LoadStringTable. When the file is missing, unreadable,
+// empty or broken, every text it did not define comes from the built-in English strings, and
+// the user is told once. True when the file loaded completely.
+bool LoadInterfaceStrings(const QString &path);
+// Text n of the built-in English strings ("" outside 0 to 850).
+QString ResStringBuiltIn(int n);
+// Text n, or the built-in English text when the table has none: for labels a prompt cannot do
+// without (button captions).
+QString ResStringOrBuiltIn(int n);
+// ResStringFormat on ResStringOrBuiltIn(n).
+QString ResStringFormatOrBuiltIn(int n, const QString &s1 = QString(), const QString &s2 = QString());
 // Text n; an empty optional for n outside 0 to 850.
 std::optional<QString> ResStringChecked(int n);
 // Text n, "" outside 0 to 850 (for callers that ignore the failure).

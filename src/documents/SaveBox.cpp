@@ -5,15 +5,9 @@
 
 int SaveBox(QWidget *owner, const QString &text, const QString &title)
 {
-    const QString l1 = ResString(828), l2 = ResString(829), l3 = ResString(821);
-    // With labels missing the box shrinks to what it can say, as the labels allow.
-    if (l2.isEmpty() && l3.isEmpty()) {
-        Prompts::instance().choice(owner, text, title, {l1.isEmpty() ? QStringLiteral("OK") : l1}, 0);
-        return MsgResult::Yes;
-    }
-    QStringList buttons{l1, l2};
-    if (!l3.isEmpty())
-        buttons.append(l3);
+    // Always the three choices: a label missing from the string file takes its built-in English
+    // text, so the user can still discard or cancel. Closing the box (Escape) cancels.
+    const QStringList buttons{ResStringOrBuiltIn(828), ResStringOrBuiltIn(829), ResStringOrBuiltIn(821)};
     const int chosen = Prompts::instance().choice(owner, text, title, buttons, 0);
     if (chosen == 0)
         return MsgResult::Yes;

@@ -4,7 +4,9 @@
 #include "BeautifierFunctions.h"
 #include "TextManipulation.h"
 #include "BackupFiles.h"
+#include "DiskWatcher.h"
 #include "DocumentHost.h"
+#include "Documents.h"
 #include "EditControl.h"
 #include "FileStream.h"
 #include "FileTypes.h"
@@ -19,6 +21,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -68,6 +72,16 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A bar above the text says when long lines are shown in pieces.
+    lblLongLines = new QLabel(this);
+    lblLongLines->setObjectName(QStringLiteral("lblLongLines"));
+    lblLongLines->setWordWrap(true);
+    lblLongLines->setContentsMargins(6, 3, 6, 3);
+    lblLongLines->setAutoFillBackground(true);
+    lblLongLines->setBackgroundRole(QPalette::ToolTipBase);
+    lblLongLines->setForegroundRole(QPalette::ToolTipText);
+    lblLongLines->hide();
+    layout->addWidget(lblLongLines);
     txtText = new EditControl(this);
     txtText->setObjectName(QStringLiteral("txtText"));
     layout->addWidget(txtText);
@@ -90,7 +104,10 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     if (Vars::Autosave)
         timAutoSave->start();
 
-    connect(txtText, &EditControl::Change, this, [this] { SetChanged(true); });
+    connect(txtText, &EditControl::Change, this, [this] {
+        setChangedMark(true);
+        updateLongLineBar();
+    });
     connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
     connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
     connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
@@ -109,12 +126,20 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     });
     connect(txtText, &EditControl::CodeListRequest, this, &frmProgramming::onCodeListRequest);
     connect(txtText, &EditControl::CodeListChosen, this, &frmProgramming::onCodeListChosen);
-    connect(txtText, &EditControl::EncodingFallback, this, [this](const QString &message) {
-        Prompts::instance().message(this, message, MsgStyle::Information, QStringLiteral("Scrivolant"));
+    connect(txtText, &EditControl::FileFormatChanged, this, &frmProgramming::FileFormatChanged);
+
+    // Watcher events come in bursts (a program writing in pieces): one look after they settle.
+    m_diskTimer = new QTimer(this);
+    m_diskTimer->setSingleShot(true);
+    m_diskTimer->setInterval(200);
+    connect(m_diskTimer, &QTimer::timeout, this, &frmProgramming::CheckDiskFile);
+    connect(&DiskWatcher::instance(), &DiskWatcher::changed, this, [this](const QString &path) {
+        if (path == m_watchedPath)
+            m_diskTimer->start();
     });
 }
 
-frmProgramming::~frmProgramming() = default;
+frmProgramming::~frmProgramming() { setWatchedPath(QString()); }
 
 void frmProgramming::ApplySettings()
 {
@@ -141,6 +166,15 @@ void frmProgramming::SetCaption(const QString &caption)
 
 void frmProgramming::SetChanged(bool changed)
 {
+    m_changedBeyondText = changed;
+    setChangedMark(changed);
+}
+
+void frmProgramming::setChangedMark(bool changed)
+{
+    // Undo back to the saved text reaches the control's save point: no longer changed.
+    if (changed && !m_changedBeyondText && !txtText->isModified())
+        changed = false;
     m_changed = changed;
     QString caption = windowTitle();
     if (changed && !caption.endsWith(QLatin1Char('*')))
@@ -355,19 +389,37 @@ void frmProgramming::onCodeListChosen(CodeList *list, bool *handled)
 
 bool frmProgramming::LoadFile(const QString &path, QString *error)
 {
+    // Taken before reading: a change while reading shows at the next look.
+    const DiskFileState before = DiskFileState::Of(path);
     if (!txtText->OpenFile(path)) {
         if (error)
             *error = txtText->LastError();
         return false;
     }
     m_curFilename = path;
+    m_disk = before;
+    setWatchedPath(path);
+    m_changedBeyondText = false;
     QString caption = FileNameOf(path);
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
         caption += ResString(259);
     m_changed = false;
     SetCaption(caption);
+    updateLongLineBar();
     return true;
+}
+
+void frmProgramming::updateLongLineBar()
+{
+    const bool show = txtText->HasDisplayBreaks();
+    if (show) {
+        const QString text = ResString(808);
+        lblLongLines->setText(text.isEmpty() ? QStringLiteral("Long lines are shown in pieces; line and column numbers, "
+                                                              "Go To, Find and saving treat them as whole lines.")
+                                             : text);
+    }
+    lblLongLines->setVisible(show);
 }
 
 frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path)
@@ -392,12 +444,10 @@ frmProgramming::ReadOnlyAnswer frmProgramming::checkReadOnly(const QString &path
 bool frmProgramming::writeTo(const QString &path)
 {
     if (!txtText->SaveToFile(path, false)) {
-        // The system's own reason ("No space left on device") says what to do about it.
-        Prompts::instance().message(this,
-                                    tr("%1 could not be saved.\n\n%2\n\nThe file is as it was before; the document "
-                                       "keeps its changes.")
-                                        .arg(path, txtText->LastError()),
-                                    MsgStyle::Critical, QStringLiteral("Scrivolant"));
+        // Declining the question about the encoding writes nothing and needs no message.
+        if (!txtText->SaveDeclined())
+            Prompts::instance().message(this, ResStringFormatOrBuiltIn(550, path, txtText->LastError()),
+                                        MsgStyle::Critical, QStringLiteral("Scrivolant"));
         return false;
     }
     return true;
@@ -405,6 +455,8 @@ bool frmProgramming::writeTo(const QString &path)
 
 bool frmProgramming::Save(bool setFocusIfUnsaved)
 {
+    // A save in progress (its dialogs open) does its own look at the disk.
+    const QScopedValueRollback<bool> busy(m_saving, true);
     if (m_curFilename.isEmpty()) {
         if (setFocusIfUnsaved && m_host)
             m_host->ActivateChild(this);
@@ -415,9 +467,14 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
     case ReadOnlyAnswer::Stop: return false;
     case ReadOnlyAnswer::Write: break;
     }
+    if (!confirmOverwrite())
+        return false;
     // A failed write keeps the document changed and under its name.
     if (!writeTo(m_curFilename))
         return false;
+    m_disk = DiskFileState::Of(m_curFilename);
+    DiskWatcher::instance().rewatch(m_curFilename);
+    m_changedBeyondText = false;
     m_changed = false;
     SetCaption(FileNameOf(m_curFilename));
     if (settingOn("Save", "CreateBackupFiles", "0")) {
@@ -432,11 +489,10 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
 
 bool frmProgramming::SaveAs(const QString &initDir)
 {
+    const QScopedValueRollback<bool> busy(m_saving, true);
     QString folder = initDir;
     if (folder.isEmpty())
-        folder = m_curFilename.isEmpty()
-                     ? GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), AppFolderRoot())
-                     : FolderOf(m_curFilename);
+        folder = m_curFilename.isEmpty() ? Documents::LastFolder() : FolderOf(m_curFilename);
     QString suggested = m_curFilename;
     if (suggested.isEmpty()) {
         QString caption = windowTitle();
@@ -459,8 +515,12 @@ bool frmProgramming::SaveAs(const QString &initDir)
             return false;
         if (!writeTo(chosen))
             return false;
+        m_changedBeyondText = false;
         m_changed = false;
         m_curFilename = chosen;
+        setWatchedPath(chosen);
+        m_disk = DiskFileState::Of(chosen);
+        DiskWatcher::instance().rewatch(chosen);
         SetCaption(FileNameOf(chosen));
         return true;
     }
@@ -500,10 +560,14 @@ void frmProgramming::Deactivate()
 
 void frmProgramming::closeEvent(QCloseEvent *event)
 {
+    m_saveFailedOnClose = false;
     if (m_changed) {
+        // The window tabs show what is still open while the question waits.
+        if (m_host)
+            m_host->RefreshTabs();
         QString caption = windowTitle();
         caption.chop(1);
-        const int answer = SaveBox(this, ResStringFormat(525, caption), QStringLiteral("Scrivolant"));
+        const int answer = SaveBox(this, ResStringFormatOrBuiltIn(525, caption), QStringLiteral("Scrivolant"));
         if (answer == MsgResult::Cancel) {
             event->ignore();
             if (m_host)
@@ -513,6 +577,7 @@ void frmProgramming::closeEvent(QCloseEvent *event)
         // A save that did not happen (dialog cancelled, write failed) keeps the window open:
         // closing it would lose the text.
         if (answer == MsgResult::Yes && !Save()) {
+            m_saveFailedOnClose = true;
             event->ignore();
             if (m_host)
                 m_host->RefreshTabs();
@@ -520,6 +585,8 @@ void frmProgramming::closeEvent(QCloseEvent *event)
         }
     }
     timAutoSave->stop();
+    m_diskTimer->stop();
+    setWatchedPath(QString());
     event->accept();
     if (m_host)
         m_host->DocumentClosed(this);

@@ -1,10 +1,15 @@
 #pragma once
+#include "DiskFileState.h"
+#include "TextCodec.h"
+
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class DocumentHost;
 class CodeList;
 class EditControl;
+class QLabel;
 class QTimer;
 
 // A document window: one text in the editing control `txtText`. Its caption is the file name
@@ -21,11 +26,13 @@ public:
     ~frmProgramming() override;
 
     EditControl *txtText = nullptr;
+    // Shown while the text has lines too long to show in one piece.
+    QLabel *lblLongLines = nullptr;
 
     bool Changed() const { return m_changed; }
     void SetChanged(bool changed);
     QString CurFilename() const { return m_curFilename; }
-    void SetCurFilename(const QString &path) { m_curFilename = path; }
+    void SetCurFilename(const QString &path);
     QString Language() const;
     void SetLanguage(const QString &name);
     qint64 BoundBrowserhWnd = 0;
@@ -57,6 +64,25 @@ public:
     // Asks for a name and saves; `initDir` is the dialog's first folder.
     bool SaveAs(const QString &initDir = QString());
 
+    // Compares the file on disk with the state of the last load or save. Changed by another
+    // program: an unchanged document reloads quietly (the caret stays), a changed one asks
+    // whether to reload or keep this version. Deleted: says so and marks the document changed,
+    // so that it is saved (which writes the file again). Called by the file watcher, when the
+    // main window gets the focus, and before every save.
+    void CheckDiskFile();
+    // Reads the file again (as `encoding` when given), keeping the caret. False, with a message,
+    // when it cannot be read; the text then stays as it was.
+    bool ReloadFromDisk(std::optional<TextEncoding> encoding = std::nullopt);
+    // Reopens the file with the bytes read as `encoding` (asks first when that drops changes).
+    void ReopenWithEncoding(TextEncoding encoding);
+    // Saves in `encoding`; the document keeps its old encoding when the save does not happen.
+    bool SaveWithEncoding(TextEncoding encoding);
+    // Converts every line end of the text (one undo step) and types new ones that way.
+    void ConvertLineEnds(LineEnding ending);
+    // The last close was refused because the save chosen in the close prompt did not happen:
+    // asking again at once would only repeat the prompt.
+    bool SaveFailedOnClose() const { return m_saveFailedOnClose; }
+
     // The recovery timer's action: writes the recovery file while the text has unsaved changes.
     void AutosaveDocument();
     // Loads the file into the control: Changed false, caption and CurFilename set. False, with
@@ -71,18 +97,29 @@ public:
 
     static constexpr const char *kName = "frmProgramming";
 
+signals:
+    // The encoding or the line-end style changed (the status bar shows them).
+    void FileFormatChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void onSelChange();
     void showCaretInStatus();
+    void updateLongLineBar();
     void onKeyDown(int keyCode, int shift, bool *cancel);
     void onKeyPress(const QString &character, bool *cancel);
     void prettyListCurrentLine();
     void onCodeListRequest(CodeList *list, bool *show);
     void onCodeListChosen(CodeList *list, bool *handled);
     bool writeTo(const QString &path);
+    // Marks the text changed or not, as the control's save point says (or always changed after
+    // a change outside the text).
+    void setChangedMark(bool changed);
+    void setWatchedPath(const QString &path);
+    // Asks whether to overwrite a file another program changed since the last load or save.
+    bool confirmOverwrite();
     // Asks about a read-only target: save under another name, make it writable, or stop.
     enum class ReadOnlyAnswer { Write, OtherName, Stop };
     ReadOnlyAnswer checkReadOnly(const QString &path);
@@ -90,5 +127,13 @@ private:
     DocumentHost *m_host;
     QTimer *timAutoSave = nullptr;
     QString m_curFilename;
+    QString m_watchedPath;
     bool m_changed = false;
+    // Changed for a reason the text's undo history does not know (marked by a caller, or the
+    // file was deleted on disk): undoing back to the saved text keeps the mark.
+    bool m_changedBeyondText = false;
+    bool m_saveFailedOnClose = false;
+    bool m_saving = false;
+    DiskFileState m_disk;
+    QTimer *m_diskTimer = nullptr;
 };

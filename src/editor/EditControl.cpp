@@ -3,6 +3,7 @@
 #include "FileHelpers.h"
 #include "Forms.h"
 #include "Prompts.h"
+#include "ResStrings.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -135,7 +136,8 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     // Changes are seen through the "before" notifications only: the widget's own handling of
     // the insert/delete notifications counts characters from the start of the text on every
     // edit, which makes typing at the end of a 100 MB file take a second. Styling raises none.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // The insert check lets a line too long to lay out quickly be cut for display as it comes.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTCHECK);
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setInterval(0);
     connect(&m_changeTimer, &QTimer::timeout, this, &EditControl::flushChange);
@@ -174,11 +176,10 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
             &EditControl::onUserListSelection);
     connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this, &EditControl::onListSelectionChange);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int, int, int, int, int, int, int) {
-        if (m_loading || m_changePending || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-        m_changePending = true;
-        m_changeTimer.start();
-    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
+            });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
 }
 
@@ -205,6 +206,7 @@ void EditControl::flushChange()
     m_changePending = false;
     m_changeTimer.stop();
     updateLineNumberWidth();
+    updateLineNumberMargin();
     emit Change();
 }
 
@@ -228,71 +230,13 @@ QByteArray EditControl::range(long from, long to) const
     return QByteArray(p, to - from);
 }
 
-int EditControl::columnOf(long pos) const
-{
-    auto *self = const_cast<EditControl *>(this);
-    const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, pos));
-    const long start = lineStart(line);
-    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETRANGEPOINTER, start, pos - start));
-    int units = 0;
-    for (long i = 0; i < pos - start; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-long EditControl::positionOf(int line, int column, int *virtualSpace) const
-{
-    auto *self = const_cast<EditControl *>(this);
-    const int lines = LineCount();
-    line = qBound(0, line, lines - 1);
-    const long start = lineStart(line);
-    const long end = lineEndPos(line);
-    const char *p = reinterpret_cast<const char *>(self->SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
-    long i = 0;
-    int units = 0;
-    column = qMax(0, column);
-    while (i < end - start && units < column) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        units += c >= 0xF0 ? 2 : 1;
-        ++i;
-        while (i < end - start && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) ++i;
-    }
-    if (virtualSpace) *virtualSpace = column - units > 0 ? column - units : 0;
-    return start + i;
-}
-
-long EditControl::charIndexOf(long pos) const
-{
-    auto *self = const_cast<EditControl *>(this);
-    if (!m_charIndexAllocated) {
-        self->SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-        self->m_charIndexAllocated = true;
-    }
-    const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, pos));
-    return self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16) + columnOf(pos);
-}
-
-long EditControl::positionOfCharIndex(long index) const
-{
-    auto *self = const_cast<EditControl *>(this);
-    charIndexOf(0);
-    index = qMax(0L, index);
-    const int line = int(self->SendScintilla(SCI_LINEFROMINDEXPOSITION, index, SC_LINECHARACTERINDEX_UTF16));
-    const long lineIndex = self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    // Offsets inside a line break count as characters of it.
-    long pos = positionOf(line, int(index - lineIndex), nullptr);
-    int extra = int(index - lineIndex) - columnOf(pos);
-    const long next = line + 1 < LineCount() ? lineStart(line + 1) : docLength();
-    return qMin(pos + qMax(0, extra), next);
-}
-
 void EditControl::replaceRange(long from, long to, const QByteArray &utf8)
 {
     SendScintilla(SCI_SETTARGETSTART, from);
     SendScintilla(SCI_SETTARGETEND, to);
+    m_incoming = utf8;
     SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.constData());
+    m_incoming.clear();
 }
 
 // ---- text and selection ------------------------------------------------------------------
@@ -319,13 +263,15 @@ QString EditControl::SelText() const
         buf.truncate(int(qstrnlen(buf.constData(), buf.size())));
         return QString::fromUtf8(buf);
     }
-    return QString::fromUtf8(range(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
+    return QString::fromUtf8(textRange(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
 }
 
 void EditControl::SetSelText(const QString &text)
 {
     const QByteArray b = text.toUtf8();
+    m_incoming = b;
     SendScintilla(SCI_REPLACESEL, 0UL, b.constData());
+    m_incoming.clear();
     flushChange();
 }
 
@@ -350,11 +296,14 @@ int EditControl::SelLength() const
 void EditControl::SetSelLength(int length)
 {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = positionOfCharIndex(charIndexOf(start) + qMax(0, length));
+    const long end = positionOfCharIndex(charIndexOf(start) + qMax(0, length), false);
     SendScintilla(SCI_SETSEL, start, end);
 }
 
-int EditControl::LineCount() const { return int(const_cast<EditControl *>(this)->SendScintilla(SCI_GETLINECOUNT)); }
+int EditControl::LineCount() const
+{
+    return int(const_cast<EditControl *>(this)->SendScintilla(SCI_GETLINECOUNT)) - int(m_breaks.size());
+}
 
 QString EditControl::CurrentWord() const
 {
@@ -368,7 +317,8 @@ QString EditControl::CurrentWord() const
 int EditControl::CharacterCode() const
 {
     auto *self = const_cast<EditControl *>(this);
-    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    if (m_breaks.isBreak(pos)) ++pos;
     const long next = self->SendScintilla(SCI_POSITIONAFTER, pos);
     const QString s = QString::fromUtf8(range(pos, next));
     return s.isEmpty() ? 0 : int(s.toUcs4().value(0));
@@ -383,9 +333,9 @@ SelRange EditControl::GetSel(bool normalized) const
     const int av = int(self->SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main));
     const int cv = int(self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main));
     SelRange r;
-    r.StartLineNo = int(self->SendScintilla(SCI_LINEFROMPOSITION, anchor));
+    r.StartLineNo = textLineOf(anchor);
     r.StartColNo = columnOf(anchor) + av;
-    r.EndLineNo = int(self->SendScintilla(SCI_LINEFROMPOSITION, caret));
+    r.EndLineNo = textLineOf(caret);
     r.EndColNo = columnOf(caret) + cv;
     if (normalized && (r.StartLineNo > r.EndLineNo || (r.StartLineNo == r.EndLineNo && r.StartColNo > r.EndColNo))) {
         std::swap(r.StartLineNo, r.EndLineNo);
@@ -405,7 +355,7 @@ void EditControl::SetSel(const SelRange &r, bool makeVisible)
         SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, long(cv));
     }
     if (makeVisible) {
-        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, r.EndLineNo);
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, docLineOf(caret));
         SendScintilla(SCI_SCROLLCARET);
     }
 }
@@ -413,7 +363,7 @@ void EditControl::SetSel(const SelRange &r, bool makeVisible)
 QString EditControl::GetLine(int line) const
 {
     if (line < 0 || line >= LineCount()) return QString();
-    return QString::fromUtf8(range(lineStart(line), lineEndPos(line)));
+    return QString::fromUtf8(textRange(textLineStart(line), textLineEnd(line)));
 }
 
 void EditControl::InsertText(const QString &text, int line, int column)
@@ -422,7 +372,9 @@ void EditControl::InsertText(const QString &text, int line, int column)
     const long pos = positionOf(line, column, &v);
     QByteArray b = text.toUtf8();
     if (v > 0) b.prepend(QByteArray(v, ' ')); // a column in virtual space becomes real
+    m_incoming = b;
     SendScintilla(SCI_INSERTTEXT, pos, b.constData());
+    m_incoming.clear();
     flushChange();
 }
 
@@ -430,21 +382,22 @@ void EditControl::InsertLine(int line, const QString &text)
 {
     const QByteArray eol = LineEndingBytes(m_lineEnding);
     if (line >= LineCount()) {
-        const QByteArray b = eol + text.toUtf8();
-        SendScintilla(SCI_APPENDTEXT, b.size(), b.constData());
+        m_incoming = eol + text.toUtf8();
+        SendScintilla(SCI_APPENDTEXT, m_incoming.size(), QByteArray(m_incoming).constData());
     } else {
-        const QByteArray b = text.toUtf8() + eol;
-        SendScintilla(SCI_INSERTTEXT, lineStart(qMax(0, line)), b.constData());
+        m_incoming = text.toUtf8() + eol;
+        SendScintilla(SCI_INSERTTEXT, textLineStart(qMax(0, line)), QByteArray(m_incoming).constData());
     }
+    m_incoming.clear();
     flushChange();
 }
 
 void EditControl::SelectLine(int line, bool makeVisible)
 {
     line = qBound(0, line, LineCount() - 1);
-    SendScintilla(SCI_SETSEL, lineStart(line), lineEndPos(line));
+    SendScintilla(SCI_SETSEL, textLineStart(line), textLineEnd(line));
     if (makeVisible) {
-        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, lastPieceOf(line));
         SendScintilla(SCI_SCROLLCARET);
     }
 }
@@ -452,6 +405,7 @@ void EditControl::SelectLine(int line, bool makeVisible)
 void EditControl::SetLineDivider(int line, bool on)
 {
     if (line < 0 || line >= LineCount()) return;
+    line = lastPieceOf(line); // the rule goes under the whole line
     if (on) {
         if (!(SendScintilla(SCI_MARKERGET, line) & (1 << kDividerMarker)))
             SendScintilla(SCI_MARKERADD, line, kDividerMarker);
@@ -535,7 +489,7 @@ struct LoaderFeed {
 };
 }
 
-bool EditControl::OpenFile(const QString &path)
+bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chosen)
 {
     m_lastError.clear();
     QFile f;
@@ -550,6 +504,7 @@ bool EditControl::OpenFile(const QString &path)
     // line too long to lay out quickly makes it start again with display breaks.
     TextEncoding encoding = TextEncoding::Utf8;
     LoaderFeed feed;
+    QByteArray readBuffer(f.size() > kChunk ? kChunk + 4 : 0, Qt::Uninitialized); // + a cut sequence
     auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
         if (feed.loader) feed.loader->Release();
         feed = LoaderFeed();
@@ -560,39 +515,42 @@ bool EditControl::OpenFile(const QString &path)
         f.seek(0);
         const QByteArray head = f.peek(4);
         const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-        if (utf16 || f.size() <= kChunk) {
+        if (utf16 || chosen || f.size() <= kChunk) {
             const QByteArray all = f.readAll();
             if (all.size() != f.size()) return feed.ok = false;
-            const DecodedText d = DecodeFileBytes(all);
+            const DecodedText d = chosen ? DecodedText{DecodeFileBytesAs(all, *chosen), *chosen} : DecodeFileBytes(all);
             encoding = d.encoding;
             feed.add(d.utf8.constData(), d.utf8.size());
             return feed.ok;
         }
+        // One read buffer for the whole file: a new one per chunk costs fresh pages each time.
+        char *buf = readBuffer.data();
         if (forceCp1252) {
             encoding = TextEncoding::Cp1252;
             while (feed.ok && !f.atEnd()) {
-                const QByteArray chunk = f.read(kChunk);
-                if (chunk.isEmpty()) return feed.ok = false;
-                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                const qint64 got = f.read(buf, kChunk);
+                if (got <= 0) return feed.ok = false;
+                const QByteArray u = Cp1252ToUtf8(buf, got);
                 feed.add(u.constData(), u.size());
             }
             return feed.ok;
         }
         encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
-        QByteArray carry;
+        qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk
         while (feed.ok && !f.atEnd()) {
-            QByteArray chunk = f.read(kChunk);
-            if (chunk.isEmpty()) return feed.ok = false;
-            if (!carry.isEmpty()) chunk.prepend(carry);
+            const qint64 got = f.read(buf + carried, kChunk);
+            if (got <= 0) return feed.ok = false;
+            const qsizetype n = carried + got;
             bool invalid = false;
-            const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
-            if (invalid || (f.atEnd() && valid < chunk.size())) {
+            const qsizetype valid = Utf8ValidPrefix(buf, n, &invalid);
+            if (invalid || (f.atEnd() && valid < n)) {
                 encoding = TextEncoding::Cp1252;
                 return false;
             }
-            feed.add(chunk.constData(), valid);
-            carry = chunk.mid(valid);
+            feed.add(buf, valid);
+            carried = n - valid;
+            std::memmove(buf, buf + valid, size_t(carried));
         }
         return feed.ok;
     };
@@ -617,7 +575,7 @@ bool EditControl::OpenFile(const QString &path)
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
     m_encoding = encoding;
     m_lineEnding = DetectLineEnding(feed.firstBytes.constData(), feed.firstBytes.size(), LineEnding::Lf);
-    m_displayBreaks = feed.breaks;
+    m_breaks.reset(std::vector<int64_t>(feed.breaks.begin(), feed.breaks.end()));
     m_charIndexAllocated = false;
     m_highlightedLine = -1;
     applyDocumentSettings();
@@ -625,14 +583,13 @@ bool EditControl::OpenFile(const QString &path)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L); // a loaded document starts without it
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    // Display breaks are not part of the file: such a document is shown, searched and copied,
-    // but not edited, so the breaks can never become real line ends.
-    SendScintilla(SCI_SETREADONLY, m_displayBreaks.isEmpty() ? 0L : 1L);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_loading = false;
     m_changePending = false;
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
+    updateLineNumberMargin();
+    emit FileFormatChanged();
     return true;
 }
 
@@ -640,28 +597,26 @@ QByteArray EditControl::fileText() const
 {
     const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const long len = docLength();
-    if (m_displayBreaks.isEmpty()) return QByteArray::fromRawData(p, len);
-    QByteArray out;
-    out.reserve(len);
-    qint64 from = 0;
-    for (qint64 b : m_displayBreaks) {
-        out.append(p + from, b - from);
-        from = b + 1;
-    }
-    out.append(p + from, len - from);
-    return out;
+    if (m_breaks.empty()) return QByteArray::fromRawData(p, len);
+    return m_breaks.strip(p, 0, len);
 }
 
 bool EditControl::SaveToFile(const QString &path, bool unicode)
 {
     m_lastError.clear();
+    m_saveDeclined = false;
     const QByteArray utf8 = fileText();
     TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
     std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);
-    QString notice;
     if (!bytes) {
-        notice = tr("The text holds characters that %1 cannot hold, so %2 was saved as UTF-8.")
-                     .arg(EncodingName(enc), path);
+        // Asked before anything is written: the file keeps its old content when declined.
+        const int answer = Prompts::instance().choice(
+            this, ResStringFormatOrBuiltIn(557, EncodingName(enc), path), QStringLiteral("Scrivolant"),
+            {ResStringOrBuiltIn(558), ResStringOrBuiltIn(821)}, 0);
+        if (answer != 0) {
+            m_saveDeclined = true;
+            return false;
+        }
         enc = TextEncoding::Utf8;
         bytes = utf8;
     }
@@ -670,21 +625,25 @@ bool EditControl::SaveToFile(const QString &path, bool unicode)
         m_lastError = error;
         return false;
     }
-    m_encoding = enc;
     SendScintilla(SCI_SETSAVEPOINT);
-    if (!notice.isEmpty()) {
-        if (isSignalConnected(QMetaMethod::fromSignal(&EditControl::EncodingFallback)))
-            emit EncodingFallback(notice);
-        else
-            MsgBox(notice, MsgStyle::Information, QStringLiteral("Scrivolant"));
+    if (enc != m_encoding) {
+        m_encoding = enc;
+        emit FileFormatChanged();
     }
     return true;
+}
+
+void EditControl::SetEncoding(TextEncoding e)
+{
+    m_encoding = e;
+    emit FileFormatChanged();
 }
 
 void EditControl::SetLineEnd(LineEnding e)
 {
     m_lineEnding = e;
     SendScintilla(SCI_SETEOLMODE, e == LineEnding::CrLf ? SC_EOL_CRLF : e == LineEnding::Cr ? SC_EOL_CR : SC_EOL_LF);
+    emit FileFormatChanged();
 }
 
 // ---- appearance ----------------------------------------------------------------------------
@@ -770,6 +729,7 @@ void EditControl::SetLineNumbering(bool on)
     m_lineNumbers = on;
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
+    updateLineNumberMargin();
 }
 
 void EditControl::SetExpandTabs(bool on)
@@ -803,7 +763,15 @@ void EditControl::SetHighlightedLine(int line)
     if (line == m_highlightedLine) return;
     SendScintilla(SCI_MARKERDELETEALL, kHighlightMarker);
     m_highlightedLine = line < LineCount() ? line : -1;
-    if (m_highlightedLine >= 0) SendScintilla(SCI_MARKERADD, m_highlightedLine, kHighlightMarker);
+    if (m_highlightedLine < 0) return;
+    // Every piece of a long line; a line of hundreds of megabytes only around the caret.
+    int first = firstPieceOf(m_highlightedLine), last = lastPieceOf(m_highlightedLine);
+    if (last - first > 4096) {
+        const int caretLine = docLineOf(SendScintilla(SCI_GETCURRENTPOS));
+        first = qMax(first, caretLine - 2048);
+        last = qMin(last, caretLine + 2048);
+    }
+    for (int d = first; d <= last; ++d) SendScintilla(SCI_MARKERADD, d, kHighlightMarker);
 }
 
 void EditControl::SetMarginImages(const QList<QImage> &images)
@@ -815,13 +783,16 @@ void EditControl::SetMarginImages(const QList<QImage> &images)
 void EditControl::SetMarginImage(int line, int index)
 {
     if (line < 0 || line >= LineCount()) return;
+    line = firstPieceOf(line);
     for (int i = 0; i < kMaxImages; ++i) SendScintilla(SCI_MARKERDELETE, line, kFirstImageMarker + i);
     if (index >= 0 && index < m_marginImages.size()) SendScintilla(SCI_MARKERADD, line, kFirstImageMarker + index);
 }
 
 bool EditControl::HasBookmark(int line) const
 {
-    return const_cast<EditControl *>(this)->SendScintilla(SCI_MARKERGET, line) & (1 << kBookmarkMarker);
+    // A bookmark on any piece of a long line marks the line.
+    const long next = const_cast<EditControl *>(this)->SendScintilla(SCI_MARKERNEXT, firstPieceOf(line), 1L << kBookmarkMarker);
+    return next >= 0 && next <= lastPieceOf(line);
 }
 
 // ---- language and styling ------------------------------------------------------------------
@@ -854,7 +825,7 @@ void EditControl::onStyleNeeded(int position)
     const int firstLine = int(SendScintilla(SCI_LINEFROMPOSITION, endStyled));
     const long start = lineStart(firstLine);
     const int lastLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
-    const long end = lastLine + 1 < LineCount() ? lineStart(lastLine + 1) : docLength();
+    const long end = lastLine + 1 < SendScintilla(SCI_GETLINECOUNT) ? lineStart(lastLine + 1) : docLength();
     if (end <= start) return;
     const int state = firstLine > 0 ? int(SendScintilla(SCI_GETLINESTATE, firstLine - 1)) : 0;
     const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
@@ -871,13 +842,16 @@ void EditControl::onStyleNeeded(int position)
 void EditControl::onUpdateUi(int updated)
 {
     flushChange();
+    // Before the margin is painted: numbers for the lines now in view.
+    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_CONTENT)) refreshMarginNumbers();
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit SelChange();
 }
 
 void EditControl::onScrollbarMoved(int value)
 {
     if (!m_lineToolTips) return;
-    const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, value);
+    const long piece = SendScintilla(SCI_DOCLINEFROMVISIBLE, value);
+    const long line = textLineOf(lineStart(int(piece)));
     QToolTip::showText(QCursor::pos(), tr("Line %1").arg(line + 1), this);
 }
 
@@ -982,6 +956,11 @@ void EditControl::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+    }
+    if (keyAtBreaks(e->key(), e->modifiers() & Qt::ShiftModifier)) {
+        flushChange();
+        e->accept();
+        return;
     }
     // Other keys (arrows, Delete, Enter ...) repeat too after command 187.
     const int times = m_repeat > 1 && vk != 16 && vk != 17 && vk != 18 ? m_repeat : 1;

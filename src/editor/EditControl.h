@@ -1,11 +1,14 @@
 #pragma once
 #include "CodeList.h"
+#include "DisplayBreaks.h"
 #include "SchemeLexer.h"
 #include "TextCodec.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QImage>
 #include <QTimer>
+
+class QMimeData;
 #include <memory>
 #include <vector>
 
@@ -73,16 +76,18 @@ public:
     void ReplaceSel(const QString &text);
 
     // --- Files --------------------------------------------------------------------------
-    // Loads a file as the text: encoding and line ends detected and kept; undo history empty.
-    // False, with LastError(), when the file cannot be read or is too large.
-    bool OpenFile(const QString &path);
+    // Loads a file as the text: encoding and line ends detected and kept (or the bytes read as
+    // `encoding` when one is given); undo history empty. False, with LastError(), when the file
+    // cannot be read or is too large.
+    bool OpenFile(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
     // Writes the text in the file's encoding (UTF-16 LE when `unicode`). When a character does
-    // not fit the encoding, writes UTF-8 instead and says so (EncodingFallback, or a message
-    // box when nobody listens). Atomic; false, with LastError(), when the write failed.
+    // not fit the encoding, asks first whether to write UTF-8 instead; declined, nothing is
+    // written and SaveDeclined() is true. Atomic; false, with LastError(), when the write failed.
     bool SaveToFile(const QString &path, bool unicode = false);
+    bool SaveDeclined() const { return m_saveDeclined; }
     QString LastError() const { return m_lastError; }
     TextEncoding Encoding() const { return m_encoding; }
-    void SetEncoding(TextEncoding e) { m_encoding = e; }
+    void SetEncoding(TextEncoding e);
     LineEnding LineEnd() const { return m_lineEnding; }
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
@@ -90,11 +95,12 @@ public:
     // memory and seconds to load.
     static constexpr qint64 kMaxFileSize = qint64(512) << 20;
     // Lines longer than kLongLine bytes cannot be laid out quickly (the whole line is measured
-    // on every change): a file with one is shown read-only, its long lines cut for display into
-    // pieces of kDisplayPiece bytes. Text() and SaveToFile() leave those cuts out.
+    // on every change): they are cut for display into pieces of about kDisplayPiece bytes, at
+    // load and when an edit makes such a line. The cuts are not text: lines, columns, offsets,
+    // searches, copies and the saved file count without them, and edits move them along.
     static constexpr qint64 kLongLine = 256 * 1024;
-    static constexpr qint64 kDisplayPiece = 4096;
-    bool HasDisplayBreaks() const { return !m_displayBreaks.isEmpty(); }
+    static constexpr qint64 kDisplayPiece = 512;
+    bool HasDisplayBreaks() const { return !m_breaks.empty(); }
 
     // --- Commands -----------------------------------------------------------------------
     // Runs a numbered command (100 ... 242); returns false for an unknown number.
@@ -175,11 +181,15 @@ signals:
     void CodeListChosen(CodeList *list, bool *handled);
     // The highlighted entry changed: a tip text for it, shown beside the list.
     void CodeListTip(CodeList *list, int item, QString *tip);
-    // A save could not keep the file's encoding and wrote UTF-8.
-    void EncodingFallback(const QString &message);
+    // The encoding or the line-end style changed (set, detected by loading, or by a save).
+    void FileFormatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    // Copies and drags carry the text without display breaks.
+    QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     void mousePressEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
@@ -202,15 +212,44 @@ private:
     void restyleAll();
     bool runCommand(int command, const QVariant &data);
 
-    // Positions (bytes) and columns (UTF-16 units).
+    // Positions (bytes) and columns (UTF-16 units). lineStart and lineEndPos take the
+    // control's own lines (display pieces); the line numbers of the interface are the text's
+    // lines (EditControlLines.cpp), which differ only where display breaks are.
     long docLength() const;
     long lineStart(int line) const;
     long lineEndPos(int line) const;
+    int docLineOf(long pos) const;
+    int textLineOf(long pos) const;
+    // The control's first and last line of a text line.
+    int firstPieceOf(int textLine) const;
+    int lastPieceOf(int textLine) const;
+    long textLineStart(int textLine) const { return lineStart(firstPieceOf(textLine)); }
+    long textLineEnd(int textLine) const { return lineEndPos(lastPieceOf(textLine)); }
+    // Column within the text line.
     int columnOf(long pos) const;
-    // Position of a column in a line; the columns past the end in *virtualSpace.
+    // Column within the control's line.
+    int pieceColumnOf(long pos) const;
+    // Position of a column in a text line; the columns past the end in *virtualSpace.
     long positionOf(int line, int column, int *virtualSpace) const;
+    long piecePositionOf(int docLine, int column, int *virtualSpace) const;
+    // Character offsets (UTF-16 units) of the text, without display breaks.
     long charIndexOf(long pos) const;
-    long positionOfCharIndex(long index) const;
+    long positionOfCharIndex(long index, bool afterBreaks = true) const;
+    long docCharIndexOf(long pos) const;
+    long docPositionOfCharIndex(long index) const;
+    // Text positions (bytes without display breaks) and back.
+    long toText(long pos) const { return long(m_breaks.toText(pos)); }
+    long toDoc(long textPos, bool afterBreaks) const { return long(m_breaks.toDoc(textPos, afterBreaks)); }
+    QByteArray textRange(long from, long to) const;
+    void onModified(int position, int type, const char *text, int length);
+    void checkInsertion(int position, const char *text, int length);
+    // Line numbers of the text in the margin where display breaks are.
+    void updateLineNumberMargin();
+    void refreshMarginNumbers();
+    // Arrow keys, Backspace and Delete step over a display break as over nothing; Tab on a
+    // selection indents the text's lines, not the pieces. True when the key was handled.
+    bool keyAtBreaks(int key, bool shift);
+    void changeCaseKeepingBreaks(bool upper);
     QByteArray range(long from, long to) const;
     void replaceRange(long from, long to, const QByteArray &utf8);
     int searchFlags() const;
@@ -218,6 +257,9 @@ private:
     // Regex matches in [from, to) as document positions, left to right; their groups when asked.
     std::vector<std::pair<long, long>> regexMatches(long from, long to, const QByteArray &what,
                                                     std::vector<QStringList> *groups);
+    // Plain-text matches in [from, to) as document positions, left to right.
+    std::vector<std::pair<long, long>> plainDocMatches(long from, long to, const QByteArray &what);
+    std::pair<long, long> toDocRange(std::pair<long, long> textRange) const;
     void wordAtCaretCase(bool upper);
     void indentLines(int delta);
     void convertTabs(bool toSpaces);
@@ -235,11 +277,15 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
     LineEnding m_lineEnding = LineEnding::Lf;
     QString m_lastError;
+    bool m_saveDeclined = false;
     bool m_loading = false;
     bool m_changePending = false;
     QTimer m_changeTimer;
     void *m_originalDoc = nullptr;
-    QList<qint64> m_displayBreaks;
+    DisplayBreaks m_breaks;
+    // The text the next insertion brings, where the program knows it (see checkInsertion).
+    mutable QByteArray m_incoming;
+    bool m_marginText = false;
     bool m_leftMargin = false;
     bool m_lineNumbers = false;
     bool m_lineToolTips = false;

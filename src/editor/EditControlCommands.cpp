@@ -24,6 +24,39 @@ long utf8Length(QStringView t)
     return n;
 }
 
+// Regex matches in [from, to) of `hay`, left to right, with their groups when asked. Scintilla's
+// std::regex recurses per character and overflows the stack on long lines, and backtracks
+// without end on some patterns: PCRE2 with a time limit instead. Whole lines are handed over,
+// so "^" and "$" mean the line's start and end even when the range does not.
+std::vector<std::pair<long, long>> regexIn(const char *hay, long n, long from, long to, const QByteArray &what,
+                                           bool matchCase, bool wholeWord, std::vector<QStringList> *groups)
+{
+    std::vector<std::pair<long, long>> out;
+    RegexSearch rx(QString::fromUtf8(what), matchCase, wholeWord);
+    if (!rx.isValid() || to <= from)
+        return out;
+    long lo = from;
+    while (lo > 0 && hay[lo - 1] != '\n' && hay[lo - 1] != '\r') --lo;
+    long hi = to;
+    while (hi < n && hay[hi] != '\n' && hay[hi] != '\r') ++hi;
+    const QString text = QString::fromUtf8(hay + lo, hi - lo);
+    const qsizetype charFrom = QString::fromUtf8(hay + lo, from - lo).size();
+    const qsizetype charTo = text.size() - QString::fromUtf8(hay + to, hi - to).size();
+    long bytePos = lo;
+    qsizetype charPos = 0;
+    for (const RegexSearch::Match &m : rx.all(text, charFrom, charTo)) {
+        bytePos += utf8Length(QStringView(text).sliced(charPos, m.start - charPos));
+        const long start = bytePos;
+        const long end = start + utf8Length(QStringView(text).sliced(m.start, m.length));
+        out.emplace_back(start, end);
+        if (groups)
+            groups->push_back(m.groups);
+        bytePos = end;
+        charPos = m.end();
+    }
+    return out;
+}
+
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 inline bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
@@ -144,7 +177,10 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 106: wordAtCaretCase(false); break;
     case 107: SendScintilla(SCI_WORDLEFTEXTEND); break;
     case 108: SendScintilla(SCI_WORDLEFT); break;
-    case 125: SendScintilla(SCI_UPPERCASE); break;
+    case 125:
+        if (HasDisplayBreaks()) changeCaseKeepingBreaks(true);
+        else SendScintilla(SCI_UPPERCASE);
+        break;
     case 126: convertTabs(true); break;
     case 127: indentLines(-1); break;
     case 130: convertTabs(false); break;
@@ -153,12 +189,25 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 140: SendScintilla(SCI_PASTE); break;
     case 144: SendScintilla(SCI_PAGEUP); break;
     case 146: SendScintilla(SCI_PAGEDOWN); break;
-    case 147: SendScintilla(SCI_LOWERCASE); break;
+    case 147:
+        if (HasDisplayBreaks()) changeCaseKeepingBreaks(false);
+        else SendScintilla(SCI_LOWERCASE);
+        break;
     case 149: SendScintilla(SCI_LINEUP); break;
     case 154: SendScintilla(SCI_LINEENDEXTEND); break;
     case 155: SendScintilla(SCI_LINEEND); break;
     case 157: SendScintilla(SCI_LINEDOWN); break;
-    case 160: SendScintilla(SCI_LINEDELETE); break;
+    case 160:
+        if (HasDisplayBreaks()) {
+            // The whole line with its line end, however many pieces it is shown in.
+            const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));
+            const long from = textLineStart(line);
+            const long to = line + 1 < LineCount() ? textLineStart(line + 1) : docLength();
+            replaceRange(from, to, QByteArray());
+        } else {
+            SendScintilla(SCI_LINEDELETE);
+        }
+        break;
     case 163: indentLines(+1); break;
     case 164: SendScintilla(SCI_HOMEEXTEND); break;
     case 166: {
@@ -169,7 +218,7 @@ bool EditControl::runCommand(int command, const QVariant &data)
         break;
     }
     case 168: {
-        const int line = qBound(0, data.toInt(), LineCount() - 1);
+        const int line = firstPieceOf(qBound(0, data.toInt(), LineCount() - 1));
         SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
         SendScintilla(SCI_GOTOLINE, line);
         break;
@@ -188,9 +237,13 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 198: SendScintilla(SCI_COPY); break;
     case 201: SendScintilla(SCI_CHARRIGHT); break;
     case 204: {
-        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
-        if (HasBookmark(line)) SendScintilla(SCI_MARKERDELETE, line, kBookmarkMarker);
-        else SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+        const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));
+        if (HasBookmark(line)) {
+            for (int d = firstPieceOf(line), last = lastPieceOf(line); d <= last; ++d)
+                SendScintilla(SCI_MARKERDELETE, d, kBookmarkMarker);
+        } else {
+            SendScintilla(SCI_MARKERADD, firstPieceOf(line), kBookmarkMarker);
+        }
         break;
     }
     case 205: gotoBookmark(false); break;
@@ -211,8 +264,8 @@ bool EditControl::runCommand(int command, const QVariant &data)
 
 void EditControl::selectWholeLineText()
 {
-    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
-    SendScintilla(SCI_SETSEL, lineStart(line), lineEndPos(line));
+    const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));
+    SendScintilla(SCI_SETSEL, textLineStart(line), textLineEnd(line));
 }
 
 void EditControl::wordAtCaretCase(bool upper)
@@ -232,11 +285,10 @@ void EditControl::wordAtCaretCase(bool upper)
 // the selection only reaches at its start.
 static void selectedLines(EditControl *c, int *first, int *last)
 {
-    const long a = c->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long b = c->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    *first = int(c->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, a));
-    *last = int(c->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, b));
-    if (*last > *first && c->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, *last) == b) --*last;
+    const SelRange r = c->GetSel(true);
+    *first = r.StartLineNo;
+    *last = r.EndLineNo;
+    if (*last > *first && r.EndColNo == 0) --*last;
 }
 
 void EditControl::indentLines(int delta)
@@ -244,19 +296,21 @@ void EditControl::indentLines(int delta)
     int first, last;
     selectedLines(this, &first, &last);
     const int step = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : m_tabSize;
-    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETANCHOR));
+    const long anchorLine = textLineOf(SendScintilla(SCI_GETANCHOR));
     const bool whole = first != last;
     SendScintilla(SCI_BEGINUNDOACTION);
     for (int line = first; line <= last; ++line) {
-        const int indent = int(SendScintilla(SCI_GETLINEINDENTATION, line));
-        if (delta > 0 && lineStart(line) == lineEndPos(line) && whole) continue; // blank lines stay blank
+        // The indentation stands in a line's first piece.
+        const int piece = firstPieceOf(line);
+        const int indent = int(SendScintilla(SCI_GETLINEINDENTATION, piece));
+        if (delta > 0 && textLineStart(line) == textLineEnd(line) && whole) continue; // blank lines stay blank
         const int target = qMax(0, indent + delta * step);
-        SendScintilla(SCI_SETLINEINDENTATION, line, long(target));
+        SendScintilla(SCI_SETLINEINDENTATION, piece, long(target));
     }
     SendScintilla(SCI_ENDUNDOACTION);
     if (whole) {
         const bool forward = anchorLine <= first;
-        const long a = lineStart(first), b = last + 1 < LineCount() ? lineStart(last + 1) : docLength();
+        const long a = textLineStart(first), b = last + 1 < LineCount() ? textLineStart(last + 1) : docLength();
         SendScintilla(SCI_SETSEL, forward ? a : b, forward ? b : a);
     }
 }
@@ -292,7 +346,7 @@ void EditControl::convertTabs(bool toSpaces)
             }
             out = QString(col / m_tabSize, QLatin1Char('\t')) + QString(col % m_tabSize, QLatin1Char(' ')) + text.mid(i);
         }
-        if (out != text) replaceRange(lineStart(line), lineEndPos(line), out.toUtf8());
+        if (out != text) replaceRange(textLineStart(line), textLineEnd(line), out.toUtf8());
     }
     SendScintilla(SCI_ENDUNDOACTION);
 }
@@ -308,31 +362,40 @@ int EditControl::searchFlags() const
 std::vector<std::pair<long, long>> EditControl::regexMatches(long from, long to, const QByteArray &what,
                                                              std::vector<QStringList> *groups)
 {
-    // Scintilla's std::regex recurses per character and overflows the stack on long lines, and
-    // backtracks without end on some patterns: PCRE2 with a time limit, line by line, instead.
-    std::vector<std::pair<long, long>> out;
-    RegexSearch rx(QString::fromUtf8(what), SearchCaseSensitive, SearchWholeWord);
-    if (!rx.isValid() || to <= from)
-        return out;
-    // Whole lines, so "^" and "$" mean the line's start and end even when the range does not.
-    const long lo = lineStart(int(SendScintilla(SCI_LINEFROMPOSITION, from)));
-    const long hi = lineEndPos(int(SendScintilla(SCI_LINEFROMPOSITION, to)));
-    const QString text = QString::fromUtf8(range(lo, std::max(hi, to)));
-    const qsizetype charFrom = QString::fromUtf8(range(lo, from)).size();
-    const qsizetype charTo = text.size() - QString::fromUtf8(range(to, std::max(hi, to))).size();
-    long bytePos = lo;
-    qsizetype charPos = 0;
-    for (const RegexSearch::Match &m : rx.all(text, charFrom, charTo)) {
-        bytePos += utf8Length(QStringView(text).sliced(charPos, m.start - charPos));
-        const long start = bytePos;
-        const long end = start + utf8Length(QStringView(text).sliced(m.start, m.length));
-        out.emplace_back(start, end);
-        if (groups)
-            groups->push_back(m.groups);
-        bytePos = end;
-        charPos = m.end();
+    if (m_breaks.empty()) {
+        const char *doc = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        return regexIn(doc, docLength(), from, to, what, SearchCaseSensitive, SearchWholeWord, groups);
     }
+    // Matches may cross a display break: search the text without them.
+    const QByteArray text = fileText();
+    auto out = regexIn(text.constData(), text.size(), toText(from), toText(to), what, SearchCaseSensitive,
+                       SearchWholeWord, groups);
+    for (auto &m : out) m = toDocRange(m);
     return out;
+}
+
+std::vector<std::pair<long, long>> EditControl::plainDocMatches(long from, long to, const QByteArray &what)
+{
+    std::vector<std::pair<long, long>> out;
+    if (m_breaks.empty()) {
+        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
+        out = *plainMatches(text, to - from, what, SearchCaseSensitive, SearchWholeWord);
+        for (auto &m : out) m = {m.first + from, m.second + from};
+        return out;
+    }
+    const long textFrom = toText(from);
+    const QByteArray text = textRange(from, to);
+    out = *plainMatches(text.constData(), text.size(), what, SearchCaseSensitive, SearchWholeWord);
+    for (auto &m : out) m = toDocRange({m.first + textFrom, m.second + textFrom});
+    return out;
+}
+
+std::pair<long, long> EditControl::toDocRange(std::pair<long, long> textRange) const
+{
+    // A match takes no break at its ends; an empty one stands after the breaks.
+    const long start = toDoc(textRange.first, true);
+    const long end = textRange.second == textRange.first ? start : toDoc(textRange.second, false);
+    return {start, end};
 }
 
 long EditControl::searchIn(long from, long to, const QByteArray &what, long *matchEnd)
@@ -364,10 +427,10 @@ bool EditControl::FindNext(bool backwards)
     bool wrapped = false;
     const bool unicodeFold = !SearchRegExp && !SearchCaseSensitive
         && std::any_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (unicodeFold && !what.isEmpty()) {
-        // The control's own search does not fold "Ü" to "ü": search the text ourselves.
-        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-        const auto all = *plainMatches(text, len, what, false, SearchWholeWord);
+    if ((unicodeFold || (HasDisplayBreaks() && !SearchRegExp)) && !what.isEmpty()) {
+        // The control's own search does not fold "Ü" to "ü" and stops at display breaks:
+        // search the text ourselves.
+        const auto all = plainDocMatches(0, len, what);
         if (!all.empty()) {
             if (!backwards) {
                 auto it = std::find_if(all.begin(), all.end(), [&](const auto &m) { return m.first >= selEnd && !(m.first == selStart && m.second == selEnd); });
@@ -416,72 +479,43 @@ int EditControl::ReplaceAll(bool inSelection)
     const QByteArray what = FindText.toUtf8();
     if (what.isEmpty()) return 0;
     const QByteArray repl = ReplText.toUtf8();
-    long from = inSelection ? SendScintilla(SCI_GETSELECTIONSTART) : 0;
-    long to = inSelection ? SendScintilla(SCI_GETSELECTIONEND) : docLength();
-    const long selFrom = from;
+    const long from = inSelection ? SendScintilla(SCI_GETSELECTIONSTART) : 0;
+    const long to = inSelection ? SendScintilla(SCI_GETSELECTIONEND) : docLength();
+    // The selection's end as a text position: display breaks may come and go with the edit.
+    long textTo = toText(to);
     int count = 0;
     SendScintilla(SCI_BEGINUNDOACTION);
-    if (SearchRegExp) {
-        // One pass over the range; the new text is built here and put in with one change. The
-        // replacement's escapes: \0 the match, \1 ... \9 its groups, \n \r \t, \\ a backslash.
-        std::vector<QStringList> groups;
-        const auto matches = regexMatches(from, to, what, &groups);
-        if (!matches.empty()) {
-            const QString replacement = QString::fromUtf8(repl);
-            const long spanStart = matches.front().first, spanEnd = matches.back().second;
-            QByteArray out;
-            long cur = spanStart;
-            for (size_t i = 0; i < matches.size(); ++i) {
-                out.append(range(cur, matches[i].first));
+    // Collect the matches first, then build the new text in one piece: one change for the
+    // control, however many matches there are.
+    std::vector<QStringList> groups;
+    const auto matches = SearchRegExp ? regexMatches(from, to, what, &groups) : plainDocMatches(from, to, what);
+    if (!matches.empty()) {
+        // The replacement's escapes for regular expressions: \0 the match, \1 ... \9 its
+        // groups, \n \r \t, \\ a backslash.
+        const QString replacement = QString::fromUtf8(repl);
+        const long spanStart = matches.front().first, spanEnd = matches.back().second;
+        QByteArray out;
+        if (!SearchRegExp)
+            out.reserve(qsizetype(spanEnd - spanStart + long(matches.size()) * (repl.size() - what.size()) + 16));
+        long cur = spanStart;
+        for (size_t i = 0; i < matches.size(); ++i) {
+            out.append(textRange(cur, matches[i].first));
+            if (SearchRegExp) {
                 RegexSearch::Match m;
                 m.start = 0;
                 m.groups = groups[i];
                 out.append(RegexSearch::Substitute(replacement, m).toUtf8());
-                cur = matches[i].second;
-            }
-            replaceRange(spanStart, spanEnd, out);
-            to += out.size() - (spanEnd - spanStart);
-            count = int(matches.size());
-        }
-    } else {
-        // Collect the matches first, then build the new text in one piece: one change for the
-        // control, however many matches there are.
-        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, to - from));
-        auto fast = plainMatches(text, to - from, what, SearchCaseSensitive, SearchWholeWord);
-        std::vector<std::pair<long, long>> matches;
-        if (fast) {
-            matches = std::move(*fast);
-            for (auto &m : matches) {
-                m.first += from;
-                m.second += from;
-            }
-        } else {
-            long pos = from, end = 0;
-            while (pos <= to) {
-                const long p = searchIn(pos, to, what, &end);
-                if (p < 0 || end <= p) break;
-                matches.emplace_back(p, end);
-                pos = end;
-            }
-        }
-        if (!matches.empty()) {
-            const long spanStart = matches.front().first, spanEnd = matches.back().second;
-            const char *doc = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, spanStart, spanEnd - spanStart));
-            QByteArray out;
-            out.reserve(qsizetype(spanEnd - spanStart + long(matches.size()) * (repl.size() - what.size()) + 16));
-            long cur = spanStart;
-            for (const auto &m : matches) {
-                out.append(doc + (cur - spanStart), m.first - cur);
+            } else {
                 out.append(repl);
-                cur = m.second;
             }
-            replaceRange(spanStart, spanEnd, out);
-            to += out.size() - (spanEnd - spanStart);
-            count = int(matches.size());
+            cur = matches[i].second;
         }
+        textTo += long(out.size()) - (toText(spanEnd) - toText(spanStart));
+        replaceRange(spanStart, spanEnd, out);
+        count = int(matches.size());
     }
     SendScintilla(SCI_ENDUNDOACTION);
-    if (inSelection) SendScintilla(SCI_SETSEL, selFrom, to);
+    if (inSelection) SendScintilla(SCI_SETSEL, from, toDoc(textTo, false));
     flushChange();
     return count;
 }
@@ -491,30 +525,22 @@ void EditControl::bookmarkMatches()
     const QByteArray what = FindText.toUtf8();
     if (what.isEmpty()) return;
     const long len = docLength();
-    if (!SearchRegExp) {
-        const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-        int last = -1;
-        const auto matches = plainMatches(text, len, what, SearchCaseSensitive, SearchWholeWord);
-        for (const auto &m : *matches) {
-            const int line = int(SendScintilla(SCI_LINEFROMPOSITION, m.first));
-            if (line != last && !HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
-            last = line;
-        }
-        return;
-    }
-    for (const auto &m : regexMatches(0, len, what, nullptr)) {
-        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, m.first));
-        if (!HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+    int last = -1;
+    for (const auto &m : SearchRegExp ? regexMatches(0, len, what, nullptr) : plainDocMatches(0, len, what)) {
+        const int line = textLineOf(m.first);
+        if (line != last && !HasBookmark(line)) SendScintilla(SCI_MARKERADD, firstPieceOf(line), kBookmarkMarker);
+        last = line;
     }
 }
 
 void EditControl::gotoBookmark(bool next)
 {
-    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+    const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));
     const long mask = 1L << kBookmarkMarker;
-    long target = next ? SendScintilla(SCI_MARKERNEXT, line + 1, mask) : SendScintilla(SCI_MARKERPREVIOUS, line - 1, mask);
+    long target = next ? SendScintilla(SCI_MARKERNEXT, lastPieceOf(line) + 1, mask)
+                       : SendScintilla(SCI_MARKERPREVIOUS, firstPieceOf(line) - 1, mask);
     if (target < 0) // wrap around
-        target = next ? SendScintilla(SCI_MARKERNEXT, 0L, mask) : SendScintilla(SCI_MARKERPREVIOUS, LineCount() - 1, mask);
+        target = next ? SendScintilla(SCI_MARKERNEXT, 0L, mask) : SendScintilla(SCI_MARKERPREVIOUS, SendScintilla(SCI_GETLINECOUNT) - 1, mask);
     if (target < 0) return;
     SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, target);
     SendScintilla(SCI_GOTOLINE, target);

@@ -2,6 +2,9 @@
 
 #include "Cp1252.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <array>
 #include <cstring>
 
@@ -48,8 +51,17 @@ QString EncodingName(TextEncoding e)
     case TextEncoding::Utf16LE: return QStringLiteral("UTF-16 LE");
     case TextEncoding::Utf16BE: return QStringLiteral("UTF-16 BE");
     case TextEncoding::Cp1252: return QStringLiteral("Windows-1252");
+    case TextEncoding::Latin1: return QStringLiteral("ISO-8859-1 (Latin-1)");
+    case TextEncoding::Utf32LE: return QStringLiteral("UTF-32 LE");
+    case TextEncoding::Utf32BE: return QStringLiteral("UTF-32 BE");
     }
     return QString();
+}
+
+QList<TextEncoding> AllTextEncodings()
+{
+    return {TextEncoding::Utf8,    TextEncoding::Utf8Bom, TextEncoding::Utf16LE, TextEncoding::Utf16BE,
+            TextEncoding::Utf32LE, TextEncoding::Utf32BE, TextEncoding::Cp1252,  TextEncoding::Latin1};
 }
 
 QString LineEndingName(LineEnding e)
@@ -73,7 +85,12 @@ qsizetype Utf8ValidPrefix(const char *s, qsizetype n, bool *invalid)
     qsizetype i = 0;
     *invalid = false;
     while (i < n) {
-        // Plain ASCII eight bytes at a time: the common case for source files.
+        // Plain ASCII 32 and then eight bytes at a time: the common case for source files.
+        if (i + 32 <= n) {
+            quint64 w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) == 0) { i += 32; continue; }
+        }
         if (i + 8 <= n) {
             quint64 w;
             std::memcpy(&w, p + i, 8);
@@ -215,9 +232,42 @@ DecodedText DecodeFileBytes(const QByteArray &bytes)
     return r;
 }
 
+QByteArray DecodeFileBytesAs(const QByteArray &bytes, TextEncoding encoding)
+{
+    auto decodeWith = [&](QStringConverter::Encoding e, const char *bom, int bomLength) {
+        const QByteArray body = hasPrefix(bytes, bom, bomLength) ? bytes.sliced(bomLength) : bytes;
+        QStringDecoder decoder(e, QStringConverter::Flag::Stateless);
+        return QString(decoder(body)).toUtf8();
+    };
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return decodeWith(QStringConverter::Utf8, "\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE: return decodeWith(QStringConverter::Utf16LE, "\xFF\xFE", 2);
+    case TextEncoding::Utf16BE: return decodeWith(QStringConverter::Utf16BE, "\xFE\xFF", 2);
+    case TextEncoding::Utf32LE: return decodeWith(QStringConverter::Utf32LE, "\xFF\xFE\0\0", 4);
+    case TextEncoding::Utf32BE: return decodeWith(QStringConverter::Utf32BE, "\0\0\xFE\xFF", 4);
+    case TextEncoding::Cp1252: return Cp1252ToUtf8(bytes.constData(), bytes.size());
+    case TextEncoding::Latin1: return QString::fromLatin1(bytes).toUtf8();
+    }
+    return bytes;
+}
+
 std::optional<QByteArray> EncodeFileBytes(const QByteArray &utf8, TextEncoding encoding)
 {
     switch (encoding) {
+    case TextEncoding::Latin1: {
+        const QString text = QString::fromUtf8(utf8);
+        for (QChar c : text)
+            if (c.unicode() > 0xFF)
+                return std::nullopt;
+        return text.toLatin1();
+    }
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE: {
+        QStringEncoder encoder(encoding == TextEncoding::Utf32LE ? QStringConverter::Utf32LE : QStringConverter::Utf32BE,
+                               QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder(QString::fromUtf8(utf8)));
+    }
     case TextEncoding::Utf8: return utf8;
     case TextEncoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + utf8;
     case TextEncoding::Cp1252: return Utf8ToCp1252(utf8.constData(), utf8.size());

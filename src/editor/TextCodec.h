@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -7,10 +8,13 @@
 // and back. Every supported encoding maps back to the very bytes it was read from, so an
 // unchanged document saves byte for byte as it was opened.
 
-enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Cp1252 };
+// New members go at the end: the numbers may be stored.
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Cp1252, Latin1, Utf32LE, Utf32BE };
 enum class LineEnding { CrLf, Lf, Cr };
 
 QString EncodingName(TextEncoding e);
+// Every encoding a document can be reopened or saved with, in menu order.
+QList<TextEncoding> AllTextEncodings();
 QString LineEndingName(LineEnding e);
 // The bytes of one line end.
 QByteArray LineEndingBytes(LineEnding e);
@@ -38,8 +42,12 @@ struct DecodedText {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 DecodedText DecodeFileBytes(const QByteArray &bytes);
+// The bytes read as `encoding`, whatever detection would say (reopening with a chosen encoding).
+// A byte-order mark of that encoding is dropped; bytes that are not valid in it become U+FFFD.
+QByteArray DecodeFileBytesAs(const QByteArray &bytes, TextEncoding encoding);
 // The file's bytes for `utf8` text in `encoding`; empty optional when a character does not fit
-// (only possible for Windows-1252).
+// (only possible for the single-byte encodings, Windows-1252 and Latin-1). UTF-16 and UTF-32
+// begin with a byte-order mark.
 std::optional<QByteArray> EncodeFileBytes(const QByteArray &utf8, TextEncoding encoding);
 
 // Any text file's bytes as UTF-8 (the program's own data files: XML, colour sets).

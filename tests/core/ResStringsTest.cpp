@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -183,4 +184,43 @@ TEST_F(ResStringsTest, MissingLanguagesFolderWarnsAndIsCreated)
     TestEnv::writeFile(TestEnv::appDir() + "Languages/English.svl", "a\r\nb\r\n");
     TestEnv::writeFile(TestEnv::appDir() + "Languages/Deutsch.svl", "a\r\nb\r\n");
     EXPECT_EQ(InterfaceLanguages(), QStringList({"Deutsch", "English"}));
+}
+
+// A string file that cannot serve the interface (missing, empty, only headers, broken) leaves
+// no blank texts: English stands in for every number the file did not give, and the user is
+// told once. A good file is used as it is, silently.
+TEST_F(ResStringsTest, UnusableFilesFallBackToBuiltInEnglishAndSaySoOnce)
+{
+    const struct { const char *name; QByteArray bytes; bool write; QString kept; } cases[] = {
+        {"missing", "", false, QString()},
+        {"empty", "", true, QString()},
+        {"headers only", "Header one\r\nHeader two\r\n", true, QString()},
+        {"binary", QByteArray("\0\x01\x02\xFF\xFE garbage", 16), true, QString()},
+        {"broken in line 4", "Header one\r\nHeader two\r\n828 Sichern\r\n900 out of range\r\n829 never read\r\n", true, "Sichern"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearStringTable();
+        const QString path = TestEnv::appDir() + "Languages/Broken.svl";
+        QFile::remove(path);
+        if (c.write)
+            TestEnv::writeFile(path, c.bytes);
+        ScriptedPrompts prompts;
+        EXPECT_FALSE(LoadInterfaceStrings(path));
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.contains(path));
+        EXPECT_TRUE(prompts.messages[0].text.contains("English"));
+        EXPECT_EQ(ResString(828), c.kept.isEmpty() ? QString("&Save") : c.kept);
+        EXPECT_EQ(ResString(829), "Do&n't Save");
+        EXPECT_EQ(ResString(821), "&Cancel");
+        EXPECT_EQ(ResString(525), "Save changes to %s before closing?");
+    }
+    ClearStringTable();
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(LoadInterfaceStrings(writeSvl("828 Sichern\r\n")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(ResString(828), "Sichern");
+    EXPECT_EQ(ResString(829), ""); // a usable file keeps its gaps
+    EXPECT_EQ(ResStringOrBuiltIn(829), "Do&n't Save");
+    EXPECT_EQ(ResStringBuiltIn(828), "&Save");
 }

@@ -1,6 +1,7 @@
 #include "Print.h"
 #include "EditControl.h"
 #include "Prompts.h"
+#include "ScriptedPrompts.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -83,7 +84,9 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
     utf8 += "\xE2\x82\xAC" + QByteArray(1000, 'b') + "\n";
     QByteArray cp = utf8;
     cp += "caf\xE9\n";
-    for (const QByteArray &bytes : {utf8, cp}) {
+    // A sequence cut off by the end of the file is no UTF-8 either.
+    const QByteArray cut = utf8 + "\xE2\x82";
+    for (const QByteArray &bytes : {utf8, cp, cut}) {
         const QString in = TestEnv::writeFile(tempPath("big-in.txt"), bytes);
         EditControl c;
         ASSERT_TRUE(c.OpenFile(in));
@@ -95,8 +98,8 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
     }
 }
 
-// A line too long to lay out quickly is cut for display only: the document is read-only, its
-// text and its saved file are the file's own.
+// A line too long to lay out quickly is cut for display only: its text and its saved file are
+// the file's own, and it edits like any other.
 TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
 {
     QByteArray bytes = "short line\r\n";
@@ -106,13 +109,13 @@ TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
     EditControl c;
     ASSERT_TRUE(c.OpenFile(in));
     EXPECT_TRUE(c.HasDisplayBreaks());
-    EXPECT_GT(c.LineCount(), 100);
+    EXPECT_EQ(c.LineCount(), 3);
     EXPECT_EQ(c.GetLine(0), "short line");
     EXPECT_EQ(c.Text().toUtf8(), bytes);
-    c.SetText("changed");
-    EXPECT_EQ(c.Text().toUtf8(), bytes); // read-only
     ASSERT_TRUE(c.SaveToFile(tempPath("long-out.txt")));
     EXPECT_EQ(TestEnv::readFile(tempPath("long-out.txt")), bytes);
+    c.SetText("changed");
+    EXPECT_EQ(c.Text(), "changed");
     // Opening an ordinary file afterwards edits normally again.
     ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("short.txt"), "abc")));
     EXPECT_FALSE(c.HasDisplayBreaks());
@@ -120,30 +123,56 @@ TEST(EditControlFiles, HugeLinesAreShownWithDisplayBreaksAndSavedWithout)
     EXPECT_EQ(c.Text(), "xyz");
 }
 
-TEST(EditControlFiles, CharacterOutsideTheEncodingFallsBackToUtf8WithANotice)
+// A character the file's encoding cannot hold: asked before anything is written. Declined, the
+// old file stays as it was; accepted, the file becomes UTF-8.
+TEST(EditControlFiles, CharacterOutsideTheEncodingAsksBeforeWriting)
 {
-    RecordingPrompts prompts;
-    Prompts::setInstance(&prompts);
-    {
-        EditControl c;
-        ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("w.txt"), "caf\xE9\r\n")));
-        c.SetSel({0, 4, 0, 4}, false);
-        c.SetSelText(QString::fromUtf8(" Ω"));
-        ASSERT_TRUE(c.SaveToFile(tempPath("w-out.txt")));
-        EXPECT_EQ(TestEnv::readFile(tempPath("w-out.txt")), QByteArray("caf\xC3\xA9 \xCE\xA9\r\n"));
-        EXPECT_EQ(int(c.Encoding()), int(TextEncoding::Utf8));
-        EXPECT_EQ(prompts.messages.size(), 1); // nobody listened: a message box
+    ScriptedPrompts prompts;
+    const struct { QByteArray original; const char *typed; int answer; } cases[] = {
+        {"caf\xE9\r\n", " \xCE\xA9", 1},      // Windows-1252 and Omega, cancelled
+        {"caf\xE9\r\n", " \xCE\xA9", -1},     // the box closed (Escape)
+        {"caf\xE9\r\n", " \xCE\xA9", 0},      // save as UTF-8
+        {"caf\xE9", "\xE6\x97\xA5", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        EditControl e;
+        const QString path = TestEnv::writeFile(tempPath("w.txt"), c.original);
+        ASSERT_TRUE(e.OpenFile(path));
+        e.SetSel({0, 4, 0, 4}, false);
+        e.SetSelText(QString::fromUtf8(c.typed));
+        prompts.messages.clear();
+        prompts.choiceAnswers = {c.answer};
+        const bool saved = e.SaveToFile(path);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.contains("Windows-1252"));
+        EXPECT_TRUE(prompts.messages[0].text.contains(path));
+        if (c.answer == 0) {
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(e.SaveDeclined());
+            EXPECT_EQ(TestEnv::readFile(path), QString::fromLatin1(c.original).insert(4, QString::fromUtf8(c.typed)).toUtf8());
+            EXPECT_EQ(int(e.Encoding()), int(TextEncoding::Utf8));
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(e.SaveDeclined());
+            EXPECT_EQ(TestEnv::readFile(path), c.original);
+            EXPECT_EQ(int(e.Encoding()), int(TextEncoding::Cp1252));
+        }
     }
-    {
-        EditControl c;
-        QSignalSpy notices(&c, &EditControl::EncodingFallback);
-        ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("w.txt"), "caf\xE9")));
-        c.SetText(QString::fromUtf8("日本"));
-        ASSERT_TRUE(c.SaveToFile(tempPath("w-out.txt")));
-        EXPECT_EQ(notices.count(), 1);
-        EXPECT_EQ(prompts.messages.size(), 1);
-    }
-    Prompts::setInstance(nullptr);
+}
+
+// Reopening with a chosen encoding reads the bytes that way, whatever detection would say.
+TEST(EditControlFiles, OpenWithAChosenEncoding)
+{
+    const QString path = TestEnv::writeFile(tempPath("chosen.txt"), "caf\xC3\xA9\r\n\x80");
+    EditControl e;
+    ASSERT_TRUE(e.OpenFile(path));
+    EXPECT_EQ(int(e.Encoding()), int(TextEncoding::Cp1252)); // the lone 0x80 is not UTF-8
+    ASSERT_TRUE(e.OpenFile(path, TextEncoding::Latin1));
+    EXPECT_EQ(int(e.Encoding()), int(TextEncoding::Latin1));
+    EXPECT_EQ(e.Text(), QString::fromUtf8("caf\xC3\x83\xC2\xA9\r\n\xC2\x80"));
+    ASSERT_TRUE(e.SaveToFile(path));
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("caf\xC3\xA9\r\n\x80")); // unchanged, byte for byte
 }
 
 TEST(EditControlFiles, FailuresLeaveAMessageAndTheOldFile)

@@ -74,3 +74,30 @@ TEST(TextCodec, LineEndingIsTheFirstOneFound)
     for (const Case &c : cases)
         EXPECT_EQ(int(DetectLineEnding(c.text.constData(), c.text.size(), LineEnding::Lf)), int(c.expected)) << c.text.constData();
 }
+
+// Every encoding offered in the menus writes what it reads: text through the encoder and back
+// through the chosen decoder comes out the same, and the single-byte ones refuse what they
+// cannot hold.
+TEST(TextCodec, EveryOfferedEncodingRoundTripsAndRefusesWhatItCannotHold)
+{
+    const QByteArray latin = "Gr\xC3\xBC\xC3\x9F""e\r\n";           // Grüße
+    const QByteArray greek = "\xCE\xA9 \xF0\x9F\x98\x80";          // Omega and an emoji
+    for (TextEncoding e : AllTextEncodings()) {
+        SCOPED_TRACE(EncodingName(e).toStdString());
+        const auto bytes = EncodeFileBytes(latin, e);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(DecodeFileBytesAs(*bytes, e), latin);
+        const bool singleByte = e == TextEncoding::Cp1252 || e == TextEncoding::Latin1;
+        const auto wide = EncodeFileBytes(greek, e);
+        EXPECT_EQ(wide.has_value(), !singleByte);
+        if (wide)
+            EXPECT_EQ(DecodeFileBytesAs(*wide, e), greek);
+    }
+    EXPECT_EQ(*EncodeFileBytes("\xC3\xBC", TextEncoding::Latin1), QByteArray("\xFC"));
+    EXPECT_EQ(*EncodeFileBytes("a", TextEncoding::Utf32LE), QByteArray("\xFF\xFE\0\0a\0\0\0", 8));
+    EXPECT_EQ(*EncodeFileBytes("a", TextEncoding::Utf32BE), QByteArray("\0\0\xFE\xFF\0\0\0a", 8));
+    // Latin-1 keeps 0x80 as the control character U+0080; Windows-1252 reads it as the euro sign.
+    EXPECT_EQ(DecodeFileBytesAs("\x80", TextEncoding::Latin1), QByteArray("\xC2\x80"));
+    EXPECT_EQ(DecodeFileBytesAs("\x80", TextEncoding::Cp1252), QByteArray("\xE2\x82\xAC"));
+    EXPECT_EQ(DecodeFileBytesAs("\xEF\xBB\xBFx", TextEncoding::Utf8), QByteArray("x"));
+}

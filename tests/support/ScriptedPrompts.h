@@ -20,15 +20,18 @@ public:
     QStringList inputAnswers;      // a null QString means "cancelled"
     QList<QStringList> openAnswers;
     QStringList saveAnswers;       // "" means cancelled
+    QList<QStringList> choiceButtons; // the buttons of each choice asked
+    QStringList saveSuggested;     // the name each save dialog suggested (with its folder)
 
     int message(QWidget *, const QString &text, int style, const QString &title) override
     {
         messages.append({text, style, title});
         return messageAnswers.isEmpty() ? MsgResult::Ok : messageAnswers.takeFirst();
     }
-    int choice(QWidget *, const QString &text, const QString &title, const QStringList &, int) override
+    int choice(QWidget *, const QString &text, const QString &title, const QStringList &buttons, int) override
     {
         messages.append({text, -1, title});
+        choiceButtons.append(buttons);
         return choiceAnswers.isEmpty() ? 0 : choiceAnswers.takeFirst();
     }
     QString input(QWidget *, const QString &prompt, const QString &title, const QString &, bool *ok) override
@@ -42,8 +45,9 @@ public:
     {
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override
+    QString saveFile(QWidget *, const QString &, const QString &suggested, const QString &) override
     {
+        saveSuggested.append(suggested);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
