@@ -224,8 +224,10 @@ TEST_F(Host, ManySmallEditsAndAHugeTextAreFastAndUndoable)
     edit()->Undo();
     EXPECT_EQ(edit()->Text().size(), 200000); // one step undoes the whole SetText
     std::printf("100000 x SetSelText: %lld ms, SetText of 10 MB: %lld ms\n", small, big);
-    EXPECT_LT(small, 2000);
-    EXPECT_LT(big, 2000);
+    // About 0.9 s and 0.1 s on an idle machine; the bound leaves room for a loaded test machine
+    // and still catches work that grows with the text on every call.
+    EXPECT_LT(small, 5000);
+    EXPECT_LT(big, 5000);
 }
 
 TEST_F(Host, GetWebFileContentsNeverFails)
