@@ -1,6 +1,8 @@
 #include "ScriptHostFixture.h"
 #include "ScriptForm.h"
 #include "frmTooltip.h"
+#include "Engine.h"
+#include <limits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -224,8 +226,10 @@ TEST_F(Host, ManySmallEditsAndAHugeTextAreFastAndUndoable)
     edit()->Undo();
     EXPECT_EQ(edit()->Text().size(), 200000); // one step undoes the whole SetText
     std::printf("100000 x SetSelText: %lld ms, SetText of 10 MB: %lld ms\n", small, big);
-    EXPECT_LT(small, 2000);
-    EXPECT_LT(big, 2000);
+    // About 0.9 s and 0.1 s on an idle machine; the bound leaves room for a loaded test machine
+    // and still catches work that grows with the text on every call.
+    EXPECT_LT(small, 5000);
+    EXPECT_LT(big, 5000);
 }
 
 TEST_F(Host, GetWebFileContentsNeverFails)
@@ -263,4 +267,31 @@ TEST_F(StartupMacro, AMissingScriptEndsWithTheScriptError)
     start();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler"));
+}
+
+// The price of keeping the window alive during a loop: the same loop in a bare engine and
+// through the host, which lets events run 25 times a second.
+TEST_F(Host, PollingCostsLittle)
+{
+    const QString loop = QStringLiteral("Sub Main\n For i = 1 To 3000000\n  n = n + i Mod 7\n Next\nEnd Sub");
+    auto best = [](const std::function<void()> &f) {
+        qint64 b = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer c;
+            c.start();
+            f();
+            b = std::min(b, c.nsecsElapsed());
+        }
+        return b;
+    };
+    const qint64 bare = best([&] {
+        vbs::Engine e;
+        ASSERT_TRUE(e.addCode(loop));
+        ASSERT_TRUE(e.run(QStringLiteral("Main")));
+    });
+    const qint64 hosted = best([&] { ASSERT_TRUE(run(loop)); });
+    std::printf("loop: bare %.1f ms, hosted %.1f ms (%+.1f %%)\n", bare / 1e6, hosted / 1e6,
+                100.0 * (hosted - bare) / bare);
+    // Loose: timings on a shared test machine scatter widely.
+    EXPECT_LT(hosted, bare * 2);
 }
