@@ -68,6 +68,7 @@ void frmMain::buildEditingCommands()
     ctx.openFile = [this](const QString &path) { m_docs->OpenNewFile(path); };
     // Until the program has browser windows, web addresses go to the desktop's browser.
     ctx.showUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    ctx.statusMessage = [this](const QString &text) { TimedStatusMsg(text, 0); };
     auto *cmds = new DocumentCommands(std::move(ctx), this);
 
     auto doc = [this](void (frmProgramming::*member)()) {

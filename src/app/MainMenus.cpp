@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "AppFolder.h"
+#include "CommandRegistry.h"
 #include "Documents.h"
 #include "EditControl.h"
 #include "FileTypes.h"
@@ -229,6 +230,7 @@ void frmMain::buildViewMenu()
         });
     });
     m_docOnlyActions << repeat;
+    buildScriptCommands(tools);
 }
 
 void frmMain::buildWindowMenu()
@@ -389,6 +391,8 @@ void frmMain::ChooseLanguage(const QString &caption)
 void frmMain::SetDocumentCommands(bool on)
 {
     m_docCommandsOn = on;
+    if (m_commands)
+        m_commands->Update(on, !ChildWindows().isEmpty());
     for (QAction *a : m_docOnlyActions)
         a->setEnabled(on);
     const QList<QAction *> entries = mnuLanguage->actions();

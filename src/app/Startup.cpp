@@ -6,6 +6,7 @@
 #include "FileTypes.h"
 #include "LanguageScheme.h"
 #include "LoadSettings.h"
+#include "QtTranslations.h"
 #include "ResStrings.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
@@ -20,6 +21,7 @@ frmMain *Main(const QString &commandLine)
     LoadSettings();
     RegisterLanguages();
     LoadInterfaceStrings(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
+    InstallQtTranslations(InterfaceLanguage());
     BuildFileFilter();
     auto *w = new frmMain(commandLine);
     w->show();

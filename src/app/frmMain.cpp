@@ -2,6 +2,9 @@
 
 #include "AppFolder.h"
 #include "BackupFiles.h"
+#include "CommandRegistry.h"
+#include "FrameCommands.h"
+#include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
 #include "EditControl.h"
@@ -11,6 +14,7 @@
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
+#include "ScriptHost.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -30,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -37,6 +42,23 @@
 #include <QVBoxLayout>
 
 std::function<bool(const QString &)> frmMain::OpenFileHook;
+
+namespace {
+// A maximised child window keeps its buttons and caption to itself: without this the window
+// area moves them into the menu bar and rewrites the frame's title from a caption it
+// remembered ("Scrivolant - [name]"), which goes stale when the caption's "*" comes and goes.
+class ChildWindowStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
@@ -63,6 +85,8 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     layout->setSpacing(0);
     buildTabs();
     layout->addWidget(m_tabs);
+    m_childStyle = new ChildWindowStyle;
+    m_childStyle->setParent(this);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setActivationOrder(QMdiArea::CreationOrder);
@@ -75,6 +99,10 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildToolbars();
     buildStatusBar();
     buildEncodingCommands();
+    m_commands = new CommandRegistry(this);
+    m_switcher = new WindowSwitcher(this);
+    RegisterFrameCommands(this, *m_commands, m_switcher);
+    m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
@@ -82,6 +110,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    delete m_scripts;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
@@ -140,9 +169,10 @@ void frmMain::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
-    const char *texts[6] = {"Scrivolant", "", "", "FEST", "EINFG", ""};
+    const QString texts[6] = {QStringLiteral("Scrivolant"), QString(), QString(), ResStringOr(708, QStringLiteral("FEST")),
+                              ResStringOr(709, QStringLiteral("EINFG")), QString()};
     for (int i = 0; i < 6; ++i) {
-        m_panels[i] = new QLabel(QString::fromUtf8(texts[i]), bar);
+        m_panels[i] = new QLabel(texts[i], bar);
         m_panels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
         m_panels[i]->setProperty("StatusPanel", i);
         m_panels[i]->setContentsMargins(4, 0, 4, 0);
@@ -173,12 +203,18 @@ void frmMain::buildStatusBar()
     m_panels[3]->setEnabled(false);
     auto tick = [this] {
         m_panels[5]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
-        const frmProgramming *doc = ActiveDocument();
-        m_panels[4]->setEnabled(!doc || !doc->txtText->overwriteMode());
+        showInsertMode();
     };
     connect(m_clock, &QTimer::timeout, this, tick);
     tick();
     m_clock->start(1000);
+}
+
+void frmMain::showInsertMode()
+{
+    const frmProgramming *doc = ActiveDocument();
+    const bool overwrite = doc && doc->txtText->overwriteMode();
+    m_panels[4]->setText(overwrite ? ResStringOr(710, QStringLiteral("ÜB")) : ResStringOr(709, QStringLiteral("EINFG")));
 }
 
 QString frmMain::StatusPanelText(int panel) const
@@ -259,6 +295,7 @@ void frmMain::Load()
         return;
     m_loaded = true;
     ApplyInterfaceStrings(this);
+    m_commands->ShowKeyTexts();
     restorePosition();
     if (QAction *a = actionNamed(QStringLiteral("mnuWindowOpenWindows")))
         a->setText(a->text() + QStringLiteral("\tF10"));
@@ -288,6 +325,7 @@ void frmMain::Load()
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
+        runStartupMacro();
         // The start-up actions must not change the last-used folder.
         if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
@@ -354,6 +392,22 @@ void frmMain::AddChildWindow(QWidget *child)
 {
     QMdiSubWindow *sub = m_mdi->addSubWindow(child, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setStyle(m_childStyle);
+    // The window's own menu would claim Ctrl+W, Ctrl+F4 and others that the frame's commands
+    // carry: the same key in two places works in neither.
+    if (QMenu *own = sub->systemMenu())
+        for (QAction *a : own->actions())
+            a->setShortcuts({});
+    // Maximised the window fills the area without a frame of its own (the tabs name and close
+    // it); tiled or cascaded it gets a title bar to be moved and told apart by.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates, Qt::WindowStates now) {
+        const bool frameless = now.testFlag(Qt::WindowMaximized);
+        if (sub->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless) {
+            sub->setWindowFlags(frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
+            sub->show();
+        }
+        updateTitle();
+    });
     addTab(child);
     connect(child, &QWidget::windowTitleChanged, this, [this, child] { updateTab(child); });
     // Only compared, never used: the window is half destroyed by then.
@@ -388,6 +442,7 @@ void frmMain::addTab(QWidget *child)
     m_tabs->setTabData(i, HwndOf(child));
     m_tabWindows.append(child);
     m_refreshingTabs = false;
+    updateTitle();
     if (m_batch == 0)
         m_tabs->show();
 }
@@ -474,13 +529,15 @@ void frmMain::RefreshTabs()
 
 void frmMain::updateTitle()
 {
-    // While the active child fills the frame, the title names it, as task bars expect.
+    // While the active child fills the frame, the title names it first, as task bars expect.
+    // The program's name ends the title once: the desktop adds nothing to a title that ends
+    // with it.
     QWidget *active = ActiveChild();
     QMdiSubWindow *sub = m_mdi->activeSubWindow();
-    if (active && sub && sub->isMaximized())
-        setWindowTitle(QStringLiteral("Scrivolant - [%1]").arg(active->windowTitle()));
-    else
-        setWindowTitle(QStringLiteral("Scrivolant"));
+    const QString title = active && sub && sub->isMaximized() ? active->windowTitle() + QStringLiteral(" \u2014 Scrivolant")
+                                                              : QStringLiteral("Scrivolant");
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow *window)
@@ -502,6 +559,8 @@ void frmMain::followActiveChild()
         if (doc)
             doc->Activate();
     }
+    if (w)
+        m_switcher->Activated(w);
     const int i = tabIndexOf(w);
     if (i >= 0 && i != m_tabs->currentIndex()) {
         m_refreshingTabs = true;
@@ -529,6 +588,8 @@ void frmMain::endBatch()
 
 void frmMain::DocumentActivated(frmProgramming *doc)
 {
+    connect(doc->txtText, &EditControl::OverwriteChanged, this, &frmMain::showInsertMode, Qt::UniqueConnection);
+    showInsertMode();
     QString name = doc->Language();
     if (name.isEmpty())
         name = ResString(831);
@@ -559,6 +620,7 @@ void frmMain::DocumentClosed(frmProgramming *doc)
     if (last)
         SetDocumentCommands(false);
     removeTab(doc);
+    // The status bar follows the window active once this one is gone.
     QTimer::singleShot(0, this, [this] { updateFileFormatPanels(); });
 }
 
@@ -603,8 +665,18 @@ bool frmMain::OpenDropped(const QMimeData *data)
 
 void frmMain::RecoverLastSession()
 {
-    BatchScope batch(this);
-    SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this](const QString &p) { m_docs->OpenNewFile(p); });
+    // The document that was active when the session was written is active again.
+    QPointer<QWidget> current;
+    {
+        BatchScope batch(this);
+        SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this, &current](const QString &p, bool isCurrent) {
+            QWidget *doc = m_docs->OpenNewFile(p);
+            if (isCurrent)
+                current = doc;
+        });
+    }
+    if (current)
+        ActivateChild(current);
 }
 
 // --- Closing -----------------------------------------------------------------------------
@@ -689,6 +761,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_ended) {
         event->accept();
+        return;
+    }
+    if (stopScriptForClose()) {
+        event->ignore();
         return;
     }
     saveSession();

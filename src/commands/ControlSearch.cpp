@@ -60,8 +60,10 @@ void replaceAll(EditControl *c, RegexSearch &re, const QString &text, bool inSel
     const qsizetype from = inSelection ? c->SelStart() : 0;
     const qsizetype to = inSelection ? from + c->SelLength() : text.size();
     const QList<RegexSearch::Match> matches = re.all(text, from, to);
+    c->LastReplaceCount = 0;
     if (matches.isEmpty() || re.timedOut())
         return;
+    c->LastReplaceCount = int(matches.size());
     // The stretch from the first to the last match, rebuilt once: one change, one undo step.
     const qsizetype spanStart = matches.first().start, spanEnd = matches.last().end();
     QString out;

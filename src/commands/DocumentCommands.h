@@ -24,6 +24,8 @@ struct CommandContext
     std::function<void(const QString &)> openFile;
     // Shows a web address in a browser window.
     std::function<void(const QString &)> showUrl;
+    // A short message in the main window's status bar; may be empty.
+    std::function<void(const QString &)> statusMessage;
 };
 
 // The editing commands of the Edit, Search, Tools and File menus that act on the active

@@ -1,6 +1,7 @@
 #include "InsertionText.h"
 
 #include "Cp1252.h"
+#include "ResStrings.h"
 
 namespace {
 QString twoDigits(int n)
@@ -79,9 +80,10 @@ QStringList DateTimeRows(const QDateTime &when, const QLocale &locale)
                               u"dd. mmm. 'yy", u"hh:mm", u"hh:mm:ss", u"hh.mm"})
         rows << FormatDatePattern(when, p, locale);
     const QString hour = FormatDatePattern(when, u"hh ", locale);
-    rows << hour + QStringLiteral("Uhr ") + FormatDatePattern(when, u"nn", locale);
-    rows << hour + QStringLiteral("Uhr ") + QStringLiteral("und ")
-                + FormatDatePattern(when, u"nn ", locale) + QStringLiteral("Minuten");
+    const QString hours = ResStringOr(712, QStringLiteral("Uhr")) + QLatin1Char(' ');
+    rows << hour + hours + FormatDatePattern(when, u"nn", locale);
+    rows << hour + hours + ResStringOr(713, QStringLiteral("und")) + QLatin1Char(' ')
+                + FormatDatePattern(when, u"nn ", locale) + ResStringOr(714, QStringLiteral("Minuten"));
     return rows;
 }
 

@@ -86,6 +86,21 @@ QString UncommentLines(const QStringList &lines, QStringView token)
     });
 }
 
+bool LinesCommented(const QStringList &lines, QStringView token)
+{
+    if (token.isEmpty())
+        return false;
+    bool any = false;
+    for (const QString &l : lines) {
+        if (l.trimmed().isEmpty())
+            continue;
+        if (!l.startsWith(token))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QString CommentBlock(QStringView selected, QStringView start, QStringView end)
 {
     return start.toString() + selected.toString() + end.toString();

@@ -17,6 +17,9 @@ QString FirstToken(QStringView tokenList);
 QString CommentLines(const QStringList &lines, QStringView token);
 // Removes `token` from the lines that begin with it exactly (case-sensitive, column 0).
 QString UncommentLines(const QStringList &lines, QStringView token);
+// True when every line that holds more than blank space begins with `token` (and one does):
+// toggling then uncomments them.
+bool LinesCommented(const QStringList &lines, QStringView token);
 // `start` + selection + `end`.
 QString CommentBlock(QStringView selected, QStringView start, QStringView end);
 // The selection without `start` and `end` when it begins and ends with them and is long

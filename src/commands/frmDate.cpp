@@ -4,12 +4,14 @@
 #include "ResStrings.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 frmDate::frmDate(const QDateTime &when, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                        | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmDate"));
     setWindowTitle(QStringLiteral("Datum/Zeit einfügen"));
@@ -36,6 +38,13 @@ frmDate::frmDate(const QDateTime &when, QWidget *owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(List1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     ApplyInterfaceStrings(this);
+    // The window is as wide as its list, which is narrow: leave room for the whole title and
+    // the desktop's buttons beside it (title bars use a bold font).
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + 120;
+    const QMargins m = layout->contentsMargins();
+    List1->setMinimumWidth(std::max(List1->minimumWidth(), titleRoom - m.left() - m.right()));
 }
 
 QString frmDate::ChosenText() const

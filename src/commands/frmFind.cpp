@@ -58,7 +58,8 @@ const char *const kHelpTopics[3] = {"dialogue-locate-find", "dialogue-locate-rep
 } // namespace
 
 frmFind::frmFind(DocumentCommands *commands, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                        | Qt::MSWindowsFixedSizeDialogHint),
       m_commands(commands)
 {
     setObjectName(QStringLiteral("frmFind"));
@@ -389,7 +390,11 @@ void frmFind::ReplaceAll()
         return;
     ApplyOptions(d->txtText, ReplacePage);
     d->txtText->ReplText = cboReplace->currentText();
-    RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this);
+    d->txtText->LastReplaceCount = 0;
+    if (RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this)
+        && m_commands->context().statusMessage)
+        m_commands->context().statusMessage(
+            ResStringFormat(720, QString::number(d->txtText->LastReplaceCount)));
 }
 
 void frmFind::Go()

@@ -47,7 +47,8 @@ QWidget *heading(const QString &design, int tag, QWidget *parent, QList<QWidget 
 } // namespace
 
 frmProps::frmProps(std::function<frmProgramming *()> activeDocument, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                        | Qt::MSWindowsFixedSizeDialogHint),
       m_activeDocument(std::move(activeDocument))
 {
     setObjectName(QStringLiteral("frmProps"));

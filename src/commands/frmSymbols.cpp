@@ -1,6 +1,7 @@
 #include "frmSymbols.h"
 
 #include "InsertionText.h"
+#include "ResStrings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -8,11 +9,12 @@
 #include <QScreen>
 
 frmSymbols::frmSymbols(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint
                          | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSymbols"));
-    setWindowTitle(QStringLiteral("Sonderzeichen"));
+    setWindowTitle(ResStringOr(707, QStringLiteral("Sonderzeichen")));
     auto *outer = new QGridLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(0, 0, 0, 0);

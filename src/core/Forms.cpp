@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QEvent>
 #include <QWidget>
 
 namespace {
@@ -65,4 +66,48 @@ quint32 ResolveColor(qint64 colour)
     default: q = pal.color(QPalette::Window); break;
     }
     return toBgr(q);
+}
+
+namespace {
+class OwnerFollower : public QObject
+{
+public:
+    OwnerFollower(QWidget *dialog, QWidget *owner) : QObject(dialog), m_dialog(dialog), m_owner(owner)
+    {
+        owner->installEventFilter(this);
+        dialog->installEventFilter(this);
+    }
+    void center()
+    {
+        const QRect o = m_owner->geometry();
+        QRect d = m_dialog->frameGeometry();
+        d.moveCenter(o.center());
+        // The frame the desktop draws lies outside geometry(): move() places that frame.
+        m_dialog->move(d.topLeft());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            center();
+        else if (watched == m_dialog && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
+            center();
+        else if (watched == m_dialog && event->type() == QEvent::Hide)
+            deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_dialog;
+    QWidget *m_owner;
+};
+} // namespace
+
+void CenterOnOwner(QWidget *dialog)
+{
+    QWidget *owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    (new OwnerFollower(dialog, owner))->center();
 }

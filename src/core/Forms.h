@@ -9,6 +9,10 @@ qint64 HwndOf(QWidget *window);
 // The loaded window with that id, or nullptr.
 QWidget *FormByHwnd(qint64 handle);
 
+// Puts `dialog` over the middle of its owner's window, now and while that window is still being
+// placed and sized by the desktop (its first moves after start-up), until the dialog closes.
+void CenterOnOwner(QWidget *dialog);
+
 // Check-box values as the classic controls give them: 0 unchecked, 1 checked, 2 grayed.
 inline bool CheckToBool(int value) { return value == 1; }
 inline int CheckToFlag(int value) { return value == 1 ? 1 : 0; }

@@ -336,6 +336,12 @@ std::optional<QString> ResStringChecked(int n)
 
 QString ResString(int n) { return ResStringChecked(n).value_or(QString()); }
 
+QString ResStringOr(int n, const QString &fallback)
+{
+    const QString s = ResString(n);
+    return s.isEmpty() ? fallback : s;
+}
+
 namespace {
 QString formatted(QString s, const QString &s1, const QString &s2)
 {

@@ -33,6 +33,8 @@ QString ResStringFormatOrBuiltIn(int n, const QString &s1 = QString(), const QSt
 std::optional<QString> ResStringChecked(int n);
 // Text n, "" outside 0 to 850 (for callers that ignore the failure).
 QString ResString(int n);
+// Text n, or `fallback` when the table has none (texts that older string files lack).
+QString ResStringOr(int n, const QString &fallback);
 // ResString(n) with "\n" replaced by a line break and "%s" (or "%s1", "%s2") by the values.
 QString ResStringFormat(int n, const QString &s1 = QString(), const QString &s2 = QString());
 

@@ -35,7 +35,7 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
     return root.SaveFile(path);
 }
 
-void RestoreSession(const QString &path, const std::function<void(const QString &)> &open)
+void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open)
 {
     XmlElement root;
     if (!root.LoadFile(path)) {
@@ -55,7 +55,7 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
     for (int i = 0; i < root.ChildCount(); ++i) {
         const XmlElement child = root.ChildAt(i);
         if (child.Tag() == QLatin1String("editor"))
-            open(child.Content());
+            open(child.Content(), child.AttributeValue(QStringLiteral("current")) == QLatin1String("true"));
     }
 }
 

@@ -15,7 +15,7 @@ QString NamedSessionPath(const QString &name);
 // Writes the windows, the active one first (it carries current="true"). Nothing is written,
 // and an existing file stays, when `active` is null (no child window open).
 bool SaveSession(const Entry *active, const QList<Entry> &others, const QString &path);
-// Calls `open` with every "editor" entry's path, in file order. A missing or broken file opens
-// nothing.
-void RestoreSession(const QString &path, const std::function<void(const QString &)> &open);
+// Calls `open` with every "editor" entry's path, in file order, and whether the entry is the
+// one that was active (current="true"). A missing or broken file opens nothing.
+void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open);
 }

@@ -503,7 +503,7 @@ bool frmProgramming::SaveAs(const QString &initDir)
     }
     const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
     for (;;) {
-        const QString chosen = Prompts::instance().saveFile(this, QStringLiteral("Speichern unter"), start,
+        const QString chosen = Prompts::instance().saveFile(this, ResStringOr(706, QStringLiteral("Speichern unter")), start,
                                                             QtFileDialogFilter(FileDialogFilter));
         if (chosen.isEmpty())
             return false;

@@ -53,6 +53,9 @@ public:
     // Line and block commands (frmProgrammingCommands.cpp); each one is a single undo step.
     void Comment();
     void Uncomment();
+    // Uncomments when every selected line is commented (or the selection is one comment
+    // block), else comments.
+    void ToggleComment();
     void SortLines();
     void StripBlankFromLineEnd();
     void AddToLine(const QString &before, const QString &after);

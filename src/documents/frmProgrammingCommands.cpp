@@ -113,6 +113,24 @@ void frmProgramming::Uncomment()
     SelectFirstLineEntirely();
 }
 
+void frmProgramming::ToggleComment()
+{
+    if (Language().isEmpty())
+        return;
+    const CommentTokens t = tokensOf(Language());
+    bool commented = false;
+    if (!t.line.isEmpty()) {
+        commented = TextManipulation::LinesCommented(linesOf(txtText, txtText->GetSel(true)), t.line);
+    } else if (!t.blockStart.isEmpty()) {
+        const QString selected = txtText->SelText();
+        commented = TextManipulation::UncommentBlock(selected, t.blockStart, t.blockEnd) != selected;
+    }
+    if (commented)
+        Uncomment();
+    else
+        Comment();
+}
+
 void frmProgramming::SortLines()
 {
     SelectFirstLineEntirely();

@@ -5,6 +5,7 @@
 #include "EditControl.h"
 #include "FileStream.h"
 #include "Prompts.h"
+#include "Forms.h"
 #include "ResStrings.h"
 #include "frmProgramming.h"
 
@@ -52,6 +53,7 @@ frmRecover::frmRecover(QWidget *parent, Documents *docs) : QDialog(parent), m_do
     layout->addWidget(pbProgress);
     layout->addLayout(buttons);
     resize(460, 360);
+    CenterOnOwner(this);
 
     ApplyInterfaceStrings(this);
     for (const BackupFiles::RecoveryFile &f : BackupFiles::RecoverableFiles()) {
@@ -105,7 +107,7 @@ void frmRecover::RecoverDocuments()
         pbProgress->setValue(10 * (i + 1));
     }
     m_recovered = true;
-    cmdRecover->setText(QStringLiteral("Fertig stellen"));
+    cmdRecover->setText(ResStringOr(711, QStringLiteral("Fertig stellen")));
     cmdCancel->setEnabled(false);
     cmdRecover->setEnabled(true);
     lblStatus->setText(restored > 0 ? ResString(335) : ResString(339));

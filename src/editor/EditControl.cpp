@@ -181,6 +181,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
                 onModified(position, type, text, length);
             });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &EditControl::onScrollbarMoved);
+    restrictKeyMap();
 }
 
 EditControl::~EditControl()
@@ -504,6 +505,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     // line too long to lay out quickly makes it start again with display breaks.
     TextEncoding encoding = TextEncoding::Utf8;
     LoaderFeed feed;
+    QByteArray readBuffer(f.size() > kChunk ? kChunk + 4 : 0, Qt::Uninitialized); // + a cut sequence
     auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
         if (feed.loader) feed.loader->Release();
         feed = LoaderFeed();
@@ -522,31 +524,34 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
             feed.add(d.utf8.constData(), d.utf8.size());
             return feed.ok;
         }
+        // One read buffer for the whole file: a new one per chunk costs fresh pages each time.
+        char *buf = readBuffer.data();
         if (forceCp1252) {
             encoding = TextEncoding::Cp1252;
             while (feed.ok && !f.atEnd()) {
-                const QByteArray chunk = f.read(kChunk);
-                if (chunk.isEmpty()) return feed.ok = false;
-                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                const qint64 got = f.read(buf, kChunk);
+                if (got <= 0) return feed.ok = false;
+                const QByteArray u = Cp1252ToUtf8(buf, got);
                 feed.add(u.constData(), u.size());
             }
             return feed.ok;
         }
         encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
-        QByteArray carry;
+        qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk
         while (feed.ok && !f.atEnd()) {
-            QByteArray chunk = f.read(kChunk);
-            if (chunk.isEmpty()) return feed.ok = false;
-            if (!carry.isEmpty()) chunk.prepend(carry);
+            const qint64 got = f.read(buf + carried, kChunk);
+            if (got <= 0) return feed.ok = false;
+            const qsizetype n = carried + got;
             bool invalid = false;
-            const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
-            if (invalid || (f.atEnd() && valid < chunk.size())) {
+            const qsizetype valid = Utf8ValidPrefix(buf, n, &invalid);
+            if (invalid || (f.atEnd() && valid < n)) {
                 encoding = TextEncoding::Cp1252;
                 return false;
             }
-            feed.add(chunk.constData(), valid);
-            carry = chunk.mid(valid);
+            feed.add(buf, valid);
+            carried = n - valid;
+            std::memmove(buf, buf + valid, size_t(carried));
         }
         return feed.ok;
     };
@@ -936,8 +941,13 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    if (!typesText(e) && !BindsKey(e->key() | int(e->modifiers() & ~Qt::KeypadModifier))) {
+        // An unbound Ctrl or Alt combination does nothing at all.
+        e->accept();
+        return;
+    }
     const QString text = e->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && typesText(e);
     if (typed) {
         emit KeyPress(text, &cancel);
         if (cancel) {
@@ -960,6 +970,7 @@ void EditControl::keyPressEvent(QKeyEvent *e)
     }
     // Other keys (arrows, Delete, Enter ...) repeat too after command 187.
     const int times = m_repeat > 1 && vk != 16 && vk != 17 && vk != 18 ? m_repeat : 1;
+    const bool overwriting = overwriteMode();
     if (times > 1) {
         m_repeat = 0;
         SendScintilla(SCI_BEGINUNDOACTION);
@@ -970,6 +981,8 @@ void EditControl::keyPressEvent(QKeyEvent *e)
         QsciScintilla::keyPressEvent(e);
     }
     flushChange();
+    if (overwriteMode() != overwriting)
+        emit OverwriteChanged(overwriteMode());
 }
 
 void EditControl::mousePressEvent(QMouseEvent *e)

@@ -7,10 +7,10 @@
 #include <Qsci/qsciscintilla.h>
 #include <QImage>
 #include <QTimer>
-
-class QMimeData;
 #include <memory>
 #include <vector>
+
+class QMimeData;
 
 // A selection as lines and columns, all counted from 0; columns are character offsets within
 // the line (UTF-16 units, as QString counts them). Past the line's end only with virtual space.
@@ -46,6 +46,8 @@ class EditControl : public QsciScintilla
 public:
     explicit EditControl(QWidget *parent = nullptr);
     ~EditControl() override;
+    // True when the control itself acts on the key combination (Qt key | modifiers).
+    bool BindsKey(int key) const;
 
     // --- Text and selection -------------------------------------------------------------
     QString Text() const;
@@ -158,6 +160,8 @@ public:
     // Search state used by the find commands.
     QString FindText;
     QString ReplText;
+    // How many matches the last replace-all command (171, 172) replaced.
+    int LastReplaceCount = 0;
     bool SearchWholeWord = false;
     bool SearchCaseSensitive = false;
     bool SearchRegExp = false;
@@ -183,6 +187,8 @@ signals:
     void CodeListTip(CodeList *list, int item, QString *tip);
     // The encoding or the line-end style changed (set, detected by loading, or by a save).
     void FileFormatChanged();
+    // The Insert key switched between inserting and overwriting.
+    void OverwriteChanged(bool overwrite);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -194,6 +200,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    // Drops the default key bindings the program does not list (EditControlKeys.cpp).
+    void restrictKeyMap();
+    static bool typesText(const QKeyEvent *e);
     void onStyleNeeded(int position);
     void onCharAdded(int ch);
     void normalizeWordBefore(long wordEnd);

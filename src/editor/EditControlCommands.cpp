@@ -223,8 +223,8 @@ bool EditControl::runCommand(int command, const QVariant &data)
         SendScintilla(SCI_GOTOLINE, line);
         break;
     }
-    case 171: ReplaceAll(false); break;
-    case 172: ReplaceAll(true); break;
+    case 171: LastReplaceCount = ReplaceAll(false); break;
+    case 172: LastReplaceCount = ReplaceAll(true); break;
     case 174: FindNext(true); break;
     case 176: FindNext(false); break;
     case 177: bookmarkMatches(); break;

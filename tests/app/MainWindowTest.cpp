@@ -244,7 +244,8 @@ TEST_F(MainWindowTest, SessionIsWrittenAtCloseActiveFirstAndRestored)
     for (frmProgramming *d : documents())
         names << d->CurFilename();
     EXPECT_EQ(names, QStringList({b, a}));
-    EXPECT_EQ(w->ActiveDocument()->CurFilename(), a);
+    // The document marked current is the active one again, not the last one opened.
+    EXPECT_EQ(w->ActiveDocument()->CurFilename(), b);
 
     // Closing with no window open leaves the session as it was.
     w->CloseAll();
@@ -270,11 +271,18 @@ TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // Over the middle of the main window, also when the desktop places that window late.
+        QWidget *owner = dialog->parentWidget()->window();
+        auto centred = [&] { return (dialog->frameGeometry().center() - owner->geometry().center()).manhattanLength() <= 2; };
+        EXPECT_TRUE(centred());
+        owner->setGeometry(owner->geometry().translated(140, 70).adjusted(0, 0, 60, 30));
+        QApplication::processEvents();
+        EXPECT_TRUE(centred());
         EXPECT_EQ(dialog->lstRecoverableFiles->count(), 1);
         dialog->cmdRecover->click();
         EXPECT_EQ(dialog->pbProgress->maximum(), 10);
         EXPECT_EQ(dialog->pbProgress->value(), 10);
-        EXPECT_EQ(dialog->cmdRecover->text(), "Fertig stellen");
+        EXPECT_EQ(dialog->cmdRecover->text(), "Finish");
         dialog->cmdRecover->click();
     });
     start("/nonexistent/command-line-file.txt");
@@ -527,9 +535,9 @@ TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
     start();
     frmProgramming *doc = w->docs().OpenNewFile(file("Report.txt", "r"));
     settle();
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt]");
+    EXPECT_EQ(w->windowTitle(), "Report.txt \u2014 Scrivolant");
     doc->SetChanged(true);
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [Report.txt*]");
+    EXPECT_EQ(w->windowTitle(), "Report.txt* \u2014 Scrivolant");
     w->ShowTip("Headline", "Some text", 48);
     ASSERT_NE(w->TipBox(), nullptr);
     EXPECT_TRUE(w->TipBox()->isVisible());

@@ -67,7 +67,8 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
 {
     {
         auto w = start();
-        EXPECT_TRUE(w->windowTitle().startsWith("Scrivolant"));
+        // The new document fills the frame: the title names it, and the program once.
+        EXPECT_EQ(w->windowTitle(), ResString(260) + "1 \u2014 Scrivolant");
         EXPECT_EQ(w->objectName(), "frmMain");
         EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "1");
         EXPECT_EQ(setting("Settings", "MainLeft"), "<absent>");
@@ -157,5 +158,15 @@ TEST_F(StartupTest, PositionOnAScreenThatIsGoneIsNotRestored)
     SaveSetting(AppName::T, "Settings", "MainTop", SettingForm::DecimalText(-90000 * 15.0));
     auto w = start();
     EXPECT_GT(w->x(), -90000);
+    w->close();
+}
+
+// With the German interface, Qt's own dialogs speak German too.
+TEST_F(StartupTest, QtDialogsFollowTheInterfaceLanguage)
+{
+    SaveSetting(AppName::E, "Konfig", "Language", "Deutsch");
+    auto w = start();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Speichern unter");
+    EXPECT_EQ(w->StatusPanelText(5), "EINFG");
     w->close();
 }

@@ -171,6 +171,40 @@ TEST_F(FindTest, ReplaceAllInTheWholeTextOrTheSelection)
     EXPECT_EQ(text(), "X AB abc X");
 }
 
+// The status bar says how many replacements were made, plain or with a regular expression,
+// none included.
+TEST_F(FindTest, ReplaceAllReportsTheCountInTheStatusBar)
+{
+    f->SelectPage(frmFind::ReplacePage);
+    const struct { bool regex; const char *find; const char *text; int count; } cases[] = {
+        {false, "ab", "ab ab\nab ab", 4},
+        {false, "zz", "ab ab", 0},
+        {true, "a+b", "ab aab xb b", 2},
+        {true, "q\\d", "ab", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.find);
+        check("chkReplRegExp", c.regex);
+        setCombo("cmbFindReplace", c.find);
+        setCombo("cboReplace", "X");
+        setText(c.text);
+        w->SetStatusPanel(1, QString());
+        click("cmdReplAll");
+        EXPECT_EQ(w->StatusPanelText(1), ResStringFormat(720, QString::number(c.count)));
+        EXPECT_TRUE(w->StatusPanelText(1).startsWith(QString::number(c.count) + " "));
+    }
+}
+
+// The find dialog is a tool window: it can be closed, neither minimised nor maximised.
+TEST_F(FindTest, TheDialogHasNoMinimiseOrMaximiseButtons)
+{
+    const Qt::WindowFlags flags = f->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 TEST_F(FindTest, FindAllBookmarksEveryLineWithAMatch)
 {
     setText("key\nnone\nkey key\nKEY");

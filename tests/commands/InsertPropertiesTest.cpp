@@ -1,4 +1,5 @@
 // Insertion commands, the date and special-character windows, and the properties window.
+#include "AppFolder.h"
 #include "CommandWindow.h"
 #include "InsertionText.h"
 #include "frmDate.h"
@@ -58,11 +59,41 @@ TEST_F(CommandWindowTest, DateWindowInsertsTheChosenRowOrNothing)
 
 TEST_F(CommandWindowTest, DateWindowRowsAtNineOhFive)
 {
-    frmDate dialog(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)));
-    EXPECT_EQ(dialog.List1->item(0)->text(), "05.03.2024");
-    EXPECT_EQ(dialog.List1->item(11)->text(), "09 Uhr 05");
-    EXPECT_EQ(dialog.List1->item(12)->text(), "09 Uhr und 05 Minuten");
-    EXPECT_EQ(dialog.ChosenText(), "");
+    // The words of the spoken time come from the interface language; German when the string
+    // file has none.
+    const struct { const char *file; const char *row12; const char *row13; } cases[] = {
+        {"English", "09 h 05", "09 h and 05 minutes"},
+        {"Deutsch", "09 Uhr 05", "09 Uhr und 05 Minuten"},
+        {nullptr, "09 Uhr 05", "09 Uhr und 05 Minuten"},
+    };
+    for (const auto &c : cases) {
+        ClearStringTable();
+        if (c.file)
+            ASSERT_TRUE(LoadStringTable(AppFolder("Languages") + c.file + ".svl"));
+        frmDate dialog(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)));
+        EXPECT_EQ(dialog.List1->item(0)->text(), "05.03.2024");
+        EXPECT_EQ(dialog.List1->item(11)->text(), c.row12) << (c.file ? c.file : "no file");
+        EXPECT_EQ(dialog.List1->item(12)->text(), c.row13) << (c.file ? c.file : "no file");
+        EXPECT_EQ(dialog.ChosenText(), "");
+    }
+}
+
+// The date window is wide enough for its whole title and offers no minimise or maximise.
+TEST_F(CommandWindowTest, DateWindowShowsItsWholeTitle)
+{
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LoadStringTable(AppFolder("Languages") + language + ".svl"));
+        frmDate dialog(QDateTime::currentDateTime(), w.get());
+        dialog.show();
+        settle();
+        EXPECT_EQ(dialog.windowTitle(), ResString(501));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 120);
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
 }
 
 TEST_F(CommandWindowTest, SpecialCharactersStayOpenForSeveralCharacters)

@@ -72,6 +72,29 @@ TEST_F(CommandWindowTest, CommentSelectsTheWholeLinesAndKeepsCrLf)
     EXPECT_EQ(text(), "  b();\r\nc\r\nint a;\r\n");
 }
 
+// Toggle comment uncomments when every selected line is commented, else comments; a language
+// with block comments only wraps and unwraps the selection.
+TEST_F(CommandWindowTest, ToggleCommentCommentsOrUncommentsTheSelectedLines)
+{
+    const struct { const char *language; const char *text; int l1, c1, l2, c2; const char *toggled; } cases[] = {
+        {"TestC", "a\n  b\nc\n", 0, 0, 1, 1, "//a\n//  b\nc\n"},
+        {"TestC", "//a\n//  b\nc\n", 0, 1, 1, 1, "a\n  b\nc\n"},
+        {"TestC", "//a\nb\n", 0, 0, 1, 1, "////a\n//b\n"},          // one plain line: comment all
+        {"TestC", "//a\n\n//b\n", 0, 0, 2, 1, "a\n\nb\n"},         // blank lines do not count
+        {"TestBlock", "x <b> y", 0, 2, 0, 5, "x <!--<b> y-->"},     // on to the line's end
+        {"TestBlock", "x <!--<b> y--> z", 0, 2, 0, 14, "x <b> y z"},
+        {"", "a\n", 0, 0, 0, 1, "a\n"},                               // plain text has no comments
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        doc->SetLanguage(c.language);
+        setText(c.text);
+        select(c.l1, c.c1, c.l2, c.c2);
+        trigger("mnuProgToggleComment");
+        EXPECT_EQ(text(), c.toggled);
+    }
+}
+
 TEST_F(CommandWindowTest, SortingTheWholeTextKeepsTheFinalLineEndInPlace)
 {
     // Select All ends after the last line end, on the empty rest that is no line.

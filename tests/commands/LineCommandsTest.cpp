@@ -23,6 +23,15 @@ TEST(Uncomment, OnlyExactTokenAtColumnZero)
     EXPECT_EQ(UncommentLines(CommentLines(lines, u"#").split(u'\n'), u"#"), lines.join(u'\n'));
 }
 
+TEST(Comment, LinesCountAsCommentedWhenEveryLineWithTextBeginsWithTheToken)
+{
+    EXPECT_TRUE(TextManipulation::LinesCommented({"//a", "//  b"}, u"//"));
+    EXPECT_TRUE(TextManipulation::LinesCommented({"//a", "", "  ", "//b"}, u"//"));
+    EXPECT_FALSE(TextManipulation::LinesCommented({"//a", "  //b"}, u"//")); // not at column 0
+    EXPECT_FALSE(TextManipulation::LinesCommented({"", "  "}, u"//"));
+    EXPECT_FALSE(TextManipulation::LinesCommented({"//a"}, u""));
+}
+
 TEST(BlockComment, WrapAndUnwrap)
 {
     EXPECT_EQ(CommentBlock(u"x = 1;", u"/*", u"*/"), u"/*x = 1;*/");

@@ -82,7 +82,7 @@ std::string joined(const std::set<QString> &set)
 // number (UiTag::...).
 std::set<int> numbersInSource(const QString &source)
 {
-    static const QRegularExpression call(QStringLiteral(R"re(\bResString(?:Format|Checked)?\(\s*(\d+)\s*[,)])re"));
+    static const QRegularExpression call(QStringLiteral(R"re(\bResString(?:Format|Checked|Or)?\(\s*(\d+)\s*[,)])re"));
     static const QRegularExpression quoted(QStringLiteral(R"re("(\d+)")re"));
     std::set<int> numbers;
     for (const auto &m : call.globalMatch(source))
@@ -106,6 +106,7 @@ TEST(InterfaceStrings, SourceScannerFindsLiteralNumbers)
     } cases[] = {
         {"MsgBox(ResString(430));", {430}},
         {"ResStringFormat( 274 , path); ResStringChecked(5)", {274, 5}},
+        {"ResStringOr(708, QStringLiteral(\"FEST\"))", {708}},
         {"ResString(n); ResString(kTitle); ResStringFormat(base + 1)", {}},
         {"bar->setProperty(UiTag::PanelToolTipTags, QStringList{QString(), QStringLiteral(\"221\")});", {221}},
         {"label->setText(QStringLiteral(\"404\"));", {}},

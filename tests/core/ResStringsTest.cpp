@@ -1,8 +1,10 @@
+#include "QtTranslations.h"
 #include "ResStrings.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -223,4 +225,25 @@ TEST_F(ResStringsTest, UnusableFilesFallBackToBuiltInEnglishAndSaySoOnce)
     EXPECT_EQ(ResString(829), ""); // a usable file keeps its gaps
     EXPECT_EQ(ResStringOrBuiltIn(829), "Do&n't Save");
     EXPECT_EQ(ResStringBuiltIn(828), "&Save");
+}
+
+// Qt's own dialogs follow the interface language: the language file's name gives the code of
+// Qt's translation.
+TEST(QtTranslations, InterfaceLanguageChoosesQtsOwnTexts)
+{
+    const struct { const char *name; const char *code; } cases[] = {
+        {"Deutsch", "de"}, {"English", "en"}, {"deutsch", "de"}, {"German", "de"},
+        {"Français", "fr"}, {"Klingonisch", ""}, {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QtLanguageCode(QString::fromUtf8(c.name)), c.code) << c.name;
+
+    ASSERT_TRUE(InstallQtTranslations("Deutsch"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Speichern unter");
+    // Another language replaces it; an unknown one leaves what is there.
+    EXPECT_FALSE(InstallQtTranslations("Klingonisch"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    InstallQtTranslations("English");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }

@@ -20,7 +20,7 @@ TEST(SessionSaving, CutSessionFileRestoresItsCompleteEntries)
     for (qsizetype k = 0; k <= whole.size(); ++k) {
         TestEnv::writeFile(path, whole.left(k));
         QStringList opened;
-        SessionSaving::RestoreSession(path, [&](const QString &p) {
+        SessionSaving::RestoreSession(path, [&](const QString &p, bool) {
             if (!p.isEmpty())
                 opened << p;
         });
@@ -29,4 +29,20 @@ TEST(SessionSaving, CutSessionFileRestoresItsCompleteEntries)
             complete += whole.left(k).contains(end) ? 1 : 0;
         EXPECT_EQ(opened, all.mid(0, complete)) << "cut at " << k;
     }
+}
+
+// The entry written as the active one comes back marked current, wherever it stands.
+TEST(SessionSaving, RestoreTellsWhichEntryWasCurrent)
+{
+    const QString path = TestEnv::appDir() + "Sessions/current.svs";
+    TestEnv::writeFile(path, "<session><editor>/d/a.txt</editor><browser>http://x</browser>"
+                             "<editor current=\"true\">/d/b.txt</editor><editor>/d/c.txt</editor></session>");
+    QStringList current, all;
+    SessionSaving::RestoreSession(path, [&](const QString &p, bool isCurrent) {
+        all << p;
+        if (isCurrent)
+            current << p;
+    });
+    EXPECT_EQ(all, QStringList({"/d/a.txt", "/d/b.txt", "/d/c.txt"}));
+    EXPECT_EQ(current, QStringList({"/d/b.txt"}));
 }

@@ -22,6 +22,8 @@ public:
     QStringList saveAnswers;       // "" means cancelled
     QList<QStringList> choiceButtons; // the buttons of each choice asked
     QStringList saveSuggested;     // the name each save dialog suggested (with its folder)
+    int openAsked = 0, saveAsked = 0;
+    QStringList saveTitles;        // the title of every save dialog asked for
 
     int message(QWidget *, const QString &text, int style, const QString &title) override
     {
@@ -43,10 +45,13 @@ public:
     }
     QStringList openFiles(QWidget *, const QString &, const QString &, const QString &, bool) override
     {
+        ++openAsked;
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFile(QWidget *, const QString &, const QString &suggested, const QString &) override
+    QString saveFile(QWidget *, const QString &title, const QString &suggested, const QString &) override
     {
+        ++saveAsked;
+        saveTitles.append(title);
         saveSuggested.append(suggested);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
