@@ -136,7 +136,6 @@ private:
     void onSubWindowActivated(QMdiSubWindow *window);
     // The document commands, window tab and title follow the active child window.
     void followActiveChild();
-    void updateTitle();
     // Window tabs, one per child window in creation order, kept one change at a time: laying
     // out every tab again on each open made opening many files slow.
     int tabIndexOf(const QWidget *child) const;
