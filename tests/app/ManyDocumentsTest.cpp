@@ -90,7 +90,7 @@ TEST_F(ManyDocumentsTest, ManyFilesFromTheCommandLineOpenAndCloseQuickly)
     EXPECT_EQ(w->tabs()->currentIndex(), files.size() - 1);
     EXPECT_EQ(w->ActiveDocument(), documents().last());
     EXPECT_TRUE(w->DocumentCommandsOn());
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [" + names.last() + "]");
+    EXPECT_EQ(w->windowTitle(), names.last() + " \u2014 Scrivolant");
     // Recorded as if opened one after the other.
     EXPECT_EQ(RecentFiles::List(), QStringList({files[149], files[148], files[147], files[146]}));
     EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
@@ -113,7 +113,9 @@ TEST_F(ManyDocumentsTest, SessionOfManyDocumentsRestoresWithItsTabs)
     start();
     ASSERT_EQ(documents().size(), files.size());
     EXPECT_EQ(tabTexts(), captions());
-    EXPECT_EQ(w->tabs()->currentIndex(), w->tabs()->count() - 1);
+    // The session's current document (the first one here) comes to the front again.
+    EXPECT_EQ(w->tabs()->currentIndex(), 0);
+    EXPECT_EQ(w->ActiveDocument(), documents().first());
     // The start-up actions leave the last-used folder alone.
     EXPECT_NE(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
 }
@@ -136,7 +138,7 @@ TEST_F(ManyDocumentsTest, TabsFollowOpeningRenamingAndClosingOneByOne)
     w->tabs()->setCurrentIndex(1);
     ASSERT_NE(w->ActiveDocument(), nullptr);
     EXPECT_EQ(w->ActiveDocument()->Caption(), "file2.c");
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [file2.c]");
+    EXPECT_EQ(w->windowTitle(), "file2.c \u2014 Scrivolant");
 
     // Changed mark and a new name change that one tab.
     frmProgramming *doc = w->ActiveDocument();
@@ -145,7 +147,7 @@ TEST_F(ManyDocumentsTest, TabsFollowOpeningRenamingAndClosingOneByOne)
     prompts.saveAnswers = {docsDir + "renamed.c"};
     ASSERT_TRUE(doc->SaveAs());
     EXPECT_EQ(tabTexts(), QStringList({"file0.c", "renamed.c", "file3.c"}));
-    EXPECT_EQ(w->windowTitle(), "Scrivolant - [renamed.c]");
+    EXPECT_EQ(w->windowTitle(), "renamed.c \u2014 Scrivolant");
 
     // A new document adds its tab at the end and makes it current.
     w->docs().LoadNewDoc();
