@@ -1,8 +1,10 @@
 #include "DiskWatcher.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <sys/stat.h>
 
 DiskWatcher &DiskWatcher::instance()
 {
@@ -15,10 +17,38 @@ DiskWatcher &DiskWatcher::instance()
 
 DiskWatcher::DiskWatcher() : QObject(QCoreApplication::instance())
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
-        rewatch(path);
-        emit changed(path);
-    });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DiskWatcher::onFileChanged);
+}
+
+DiskWatcher::FileId DiskWatcher::idOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+void DiskWatcher::onFileChanged(const QString &path)
+{
+    // Names of one file (a link and its target, hard links) share one system watch, and the
+    // change is reported under one of them only: every name of that file hears of it.
+    const FileId was = m_ids.value(path);
+    QStringList names{path};
+    if (was != FileId{})
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
+            if (it.key() != path && it.value() == was)
+                names.append(it.key());
+    for (const QString &name : names) {
+        // A replaced or deleted file took the shared watch with it, whichever name it was
+        // reported under: set the watch again for the file the name now stands for.
+        if (names.size() > 1 && idOf(name) != was) {
+            m_watcher.removePath(name);
+            m_ids.remove(name);
+        }
+        rewatch(name);
+    }
+    for (const QString &name : names)
+        emit changed(name);
 }
 
 void DiskWatcher::watch(const QString &path)
@@ -36,12 +66,14 @@ void DiskWatcher::unwatch(const QString &path)
         return;
     if (--it.value() <= 0) {
         m_count.erase(it);
+        m_ids.remove(path);
         m_watcher.removePath(path);
     }
 }
 
 void DiskWatcher::rewatch(const QString &path)
 {
-    if (m_count.value(path) > 0 && !m_watcher.files().contains(path) && QFileInfo::exists(path))
-        m_watcher.addPath(path);
+    if (m_count.value(path) > 0 && !m_watcher.files().contains(path) && QFileInfo::exists(path)
+        && m_watcher.addPath(path))
+        m_ids.insert(path, idOf(path));
 }

@@ -20,7 +20,17 @@ signals:
     void changed(const QString &path);
 
 private:
+    // The file a name stood for when its watch was set (device and inode, links followed).
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId &) const = default;
+    };
+    static FileId idOf(const QString &path);
+    void onFileChanged(const QString &path);
+
     DiskWatcher();
     QFileSystemWatcher m_watcher;
     QHash<QString, int> m_count;
+    QHash<QString, FileId> m_ids;
 };

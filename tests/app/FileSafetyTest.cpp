@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 class FileSafetyTest : public RunningProgram
@@ -169,6 +170,47 @@ TEST_F(FileSafetyTest, WatcherNoticesRepeatedReplacesButNotOwnSaves)
     EXPECT_TRUE(shows("v4 in place\n"));
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_FALSE(doc->Changed());
+}
+
+// Two names for one file (a symbolic link and its target, two hard links): the system keeps one
+// watch for the file and reports it under one of the names only; both documents must follow.
+TEST_F(FileSafetyTest, WatcherNoticesChangesUnderEveryNameOfTheFile)
+{
+    start();
+    struct Alias {
+        const char *name;
+        bool symbolic;
+    };
+    for (const Alias &alias : {Alias{"by-link.txt", true}, Alias{"by-hard-link.txt", false}}) {
+        SCOPED_TRACE(alias.name);
+        const QString target = file(QStringLiteral("target-%1").arg(alias.name), "v1\n");
+        const QString other = docsDir + alias.name;
+        QFile::remove(other);
+        if (alias.symbolic)
+            ASSERT_TRUE(QFile::link(target, other));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()), 0);
+        frmProgramming *byTarget = w->docs().OpenNewFile(target);
+        frmProgramming *byOther = w->docs().OpenNewFile(other);
+        settle();
+        prompts.messages.clear();
+        auto bothShow = [&](const QString &text) {
+            return QTest::qWaitFor([&] { return byTarget->txtText->Text() == text && byOther->txtText->Text() == text; },
+                                   10000);
+        };
+        TestEnv::writeFile(target, "v2 in place\n");
+        EXPECT_TRUE(bothShow("v2 in place\n"));
+        TestEnv::writeFile(target, "v3 in place\n");
+        EXPECT_TRUE(bothShow("v3 in place\n"));
+        if (alias.symbolic) {
+            // A replace ends the watch of the old file for every name.
+            replaceAtomically(target, "v4 replaced\n");
+            EXPECT_TRUE(bothShow("v4 replaced\n"));
+            TestEnv::writeFile(target, "v5 in place\n");
+            EXPECT_TRUE(bothShow("v5 in place\n"));
+        }
+        EXPECT_TRUE(prompts.messages.isEmpty());
+    }
 }
 
 TEST_F(FileSafetyTest, MainWindowGettingTheFocusLooksAtTheFiles)

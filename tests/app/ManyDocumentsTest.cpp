@@ -113,8 +113,9 @@ TEST_F(ManyDocumentsTest, SessionOfManyDocumentsRestoresWithItsTabs)
     start();
     ASSERT_EQ(documents().size(), files.size());
     EXPECT_EQ(tabTexts(), captions());
-    // The entry marked current is written first and is active again.
+    // The session's current document (the first one here) comes to the front again.
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
+    EXPECT_EQ(w->ActiveDocument(), documents().first());
     // The start-up actions leave the last-used folder alone.
     EXPECT_NE(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
 }
