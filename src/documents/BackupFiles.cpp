@@ -265,9 +265,10 @@ std::optional<Recovery> ReadRecoveryFile(const QString &path)
     return ParseRecovery(text);
 }
 
-QString RecoveryFileName(const QString &caption)
+QString RecoveryFileName(const QString &caption, int number)
 {
-    return StripAsterisks(caption) + QStringLiteral(".xml");
+    const QString suffix = number > 1 ? QStringLiteral(" (%1)").arg(number) : QString();
+    return StripAsterisks(caption) + suffix + QStringLiteral(".xml");
 }
 
 // --- Which copy of the program owns which recovery files ------------------------------------

@@ -32,8 +32,9 @@ QString RecoveryText(const Recovery &r);
 std::optional<Recovery> ParseRecovery(const QString &fileText);
 // Reads and parses a recovery file; a file cut inside a UTF-8 sequence still reads up to the cut.
 std::optional<Recovery> ReadRecoveryFile(const QString &path);
-// The recovery file of a document with that caption (every "*" removed, then ".xml").
-QString RecoveryFileName(const QString &caption);
+// The recovery file of a document with that caption (every "*" removed, then ".xml"). Later
+// documents with the same caption take `number` 2, 3, ...: "index.html (2).xml".
+QString RecoveryFileName(const QString &caption, int number = 1);
 
 // The recovery root (the application folder's AutoRecover/). The copy of the program that owns
 // it writes there; a copy started beside it writes to a private sub-folder of it.

@@ -20,14 +20,23 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
+// The recovery files the windows of this copy write, so that no two windows share one.
+QSet<QString> &recoveryFilesInUse()
+{
+    static QSet<QString> files;
+    return files;
+}
+
 // Colour slots and the settings they come from.
 struct SlotSetting { int slot; const qint32 *value; };
 const SlotSetting kSlots[] = {
@@ -139,7 +148,21 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     });
 }
 
-frmProgramming::~frmProgramming() { setWatchedPath(QString()); }
+frmProgramming::~frmProgramming()
+{
+    setWatchedPath(QString());
+    // The file stays (the exit clears it, or it waits for the next start); only the name is free.
+    recoveryFilesInUse().remove(m_recoveryFile);
+}
+
+void frmProgramming::dropRecoveryFile()
+{
+    if (m_recoveryFile.isEmpty())
+        return;
+    QFile::remove(m_recoveryFile);
+    recoveryFilesInUse().remove(m_recoveryFile);
+    m_recoveryFile.clear();
+}
 
 void frmProgramming::ApplySettings()
 {
@@ -476,6 +499,7 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
     DiskWatcher::instance().rewatch(m_curFilename);
     m_changedBeyondText = false;
     m_changed = false;
+    dropRecoveryFile();
     SetCaption(FileNameOf(m_curFilename));
     if (settingOn("Save", "CreateBackupFiles", "0")) {
         const QString backup = BackupFiles::NextBackupName(m_curFilename);
@@ -517,6 +541,7 @@ bool frmProgramming::SaveAs(const QString &initDir)
             return false;
         m_changedBeyondText = false;
         m_changed = false;
+        dropRecoveryFile();
         m_curFilename = chosen;
         setWatchedPath(chosen);
         m_disk = DiskFileState::Of(chosen);
@@ -536,11 +561,27 @@ void frmProgramming::AutosaveDocument()
     QDir().mkpath(folder);
     BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
                             txtText->LineEnd()};
+    // The window keeps rewriting the file it chose first; the first window with a caption takes
+    // the plain name, later ones a numbered one.
+    QString path = m_recoveryFile;
+    if (path.isEmpty() || !path.startsWith(folder)) {
+        int number = 1;
+        do
+            path = folder + BackupFiles::RecoveryFileName(windowTitle(), number++);
+        while (recoveryFilesInUse().contains(path));
+    }
     QString why;
-    // A message box at every tick would bury the user; the status bar says it at each failure.
-    if (!WriteTextFile(folder + BackupFiles::RecoveryFileName(windowTitle()), BackupFiles::RecoveryText(r), &why)
-        && m_host)
-        m_host->TimedStatusMsg(tr("The recovery file could not be written: %1").arg(why), 2);
+    if (!WriteTextFile(path, BackupFiles::RecoveryText(r), &why)) {
+        // A message box at every tick would bury the user; the status bar says it at each failure.
+        if (m_host)
+            m_host->TimedStatusMsg(tr("The recovery file could not be written: %1").arg(why), 2);
+        return;
+    }
+    if (path != m_recoveryFile) {
+        recoveryFilesInUse().remove(m_recoveryFile);
+        m_recoveryFile = path;
+        recoveryFilesInUse().insert(path);
+    }
 }
 
 void frmProgramming::Activate()
@@ -587,6 +628,8 @@ void frmProgramming::closeEvent(QCloseEvent *event)
     timAutoSave->stop();
     m_diskTimer->stop();
     setWatchedPath(QString());
+    // Saved, or given up by the user: an older text must not be offered after a later crash.
+    dropRecoveryFile();
     event->accept();
     if (m_host)
         m_host->DocumentClosed(this);

@@ -87,6 +87,7 @@ public:
     bool SaveFailedOnClose() const { return m_saveFailedOnClose; }
 
     // The recovery timer's action: writes the recovery file while the text has unsaved changes.
+    // Each window keeps its own file, also beside another window with the same caption.
     void AutosaveDocument();
     // Loads the file into the control: Changed false, caption and CurFilename set. False, with
     // the reason in `error`, when the file cannot be read.
@@ -121,6 +122,8 @@ private:
     // a change outside the text).
     void setChangedMark(bool changed);
     void setWatchedPath(const QString &path);
+    // Deletes the recovery file this window wrote: its text is saved, reloaded or given up.
+    void dropRecoveryFile();
     // Asks whether to overwrite a file another program changed since the last load or save.
     bool confirmOverwrite();
     // Asks about a read-only target: save under another name, make it writable, or stop.
@@ -138,5 +141,6 @@ private:
     bool m_saveFailedOnClose = false;
     bool m_saving = false;
     DiskFileState m_disk;
+    QString m_recoveryFile;
     QTimer *m_diskTimer = nullptr;
 };

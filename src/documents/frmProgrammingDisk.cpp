@@ -43,6 +43,7 @@ bool frmProgramming::ReloadFromDisk(std::optional<TextEncoding> encoding)
     m_disk = before;
     m_changedBeyondText = false;
     m_changed = false;
+    dropRecoveryFile();
     QString caption = FileNameOf(m_curFilename);
     if (!QFileInfo(m_curFilename).isWritable())
         caption += ResString(259);

@@ -298,6 +298,95 @@ TEST_F(MainWindowTest, RecoveryFilesAreOfferedAtTheNextStart)
     EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
 }
 
+// Two documents with the same caption each keep a recovery file of their own, and both are
+// offered after a crash.
+TEST_F(MainWindowTest, DocumentsWithTheSameCaptionAreBothRecovered)
+{
+    start();
+    const QString a = file("site/index.html", "old a");
+    const QString b = file("backup/index.html", "old b");
+    frmProgramming *first = w->docs().OpenNewFile(a);
+    frmProgramming *second = w->docs().OpenNewFile(b);
+    ASSERT_EQ(first->Caption(), second->Caption());
+    first->txtText->SetText("text of a");
+    second->txtText->SetText("text of b");
+    first->AutosaveDocument();
+    second->AutosaveDocument();
+    // Each window keeps rewriting its own file.
+    first->txtText->SetText("newer text of a");
+    first->AutosaveDocument();
+    second->AutosaveDocument();
+    QStringList entries = BackupFiles::RecoveryEntries();
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"index.html", "index.html (2)"}));
+    EXPECT_TRUE(TestEnv::readFile(BackupFiles::RecoveryFolder() + "index.html.xml").contains("newer text of a"));
+    w.release(); // the program dies here
+
+    int listed = 0;
+    QTimer::singleShot(0, [&listed] {
+        auto *dialog = qobject_cast<frmRecover *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        listed = dialog->lstRecoverableFiles->count();
+        dialog->cmdRecover->click();
+        dialog->cmdRecover->click();
+    });
+    start();
+    EXPECT_EQ(listed, 2);
+    QMap<QString, QString> recovered;
+    for (frmProgramming *d : documents())
+        if (!d->CurFilename().isEmpty())
+            recovered[d->CurFilename()] = d->txtText->Text();
+    EXPECT_EQ(recovered.value(a), "newer text of a");
+    EXPECT_EQ(recovered.value(b), "text of b");
+    for (frmProgramming *d : documents())
+        d->SetChanged(false);
+    w->close();
+    EXPECT_FALSE(BackupFiles::HasRecoveryFiles());
+}
+
+// Once the text is saved, reloaded or given up, the window's recovery file goes: a later crash
+// must not offer the older text. Files the window did not write stay.
+TEST_F(MainWindowTest, RecoveryFileGoesWhenTheTextIsSavedReloadedOrClosed)
+{
+    start();
+    const QString foreign = TestEnv::writeFile(BackupFiles::RecoveryFolder() + "Other.txt.xml", "not ours");
+    enum class Then { Save, SaveAs, Reload, CloseDiscarding, CloseSaving };
+    const struct { Then then; const char *name; } cases[] = {
+        {Then::Save, "saved.txt"},       {Then::SaveAs, "saved-as.txt"},       {Then::Reload, "reloaded.txt"},
+        {Then::CloseDiscarding, "discarded.txt"}, {Then::CloseSaving, "closed-saving.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.then == Then::SaveAs ? docsDir + c.name : file(c.name, "on disk");
+        frmProgramming *doc = c.then == Then::SaveAs ? w->docs().LoadNewDoc() : w->docs().OpenNewFile(path);
+        doc->txtText->SetText("changed");
+        doc->AutosaveDocument();
+        const QString recovery = BackupFiles::RecoveryFolder() + BackupFiles::RecoveryFileName(doc->Caption());
+        ASSERT_TRUE(QFile::exists(recovery));
+        switch (c.then) {
+        case Then::Save: ASSERT_TRUE(doc->Save()); break;
+        case Then::SaveAs:
+            prompts.saveAnswers = {path};
+            ASSERT_TRUE(doc->SaveAs());
+            break;
+        case Then::Reload: ASSERT_TRUE(doc->ReloadFromDisk()); break;
+        case Then::CloseDiscarding:
+            prompts.choiceAnswers = {1};
+            doc->parentWidget()->close();
+            settle();
+            break;
+        case Then::CloseSaving:
+            prompts.choiceAnswers = {0};
+            doc->parentWidget()->close();
+            settle();
+            break;
+        }
+        EXPECT_FALSE(QFile::exists(recovery));
+        EXPECT_TRUE(QFile::exists(foreign));
+    }
+    EXPECT_EQ(BackupFiles::RecoveryEntries(), QStringList({"Other.txt"}));
+}
+
 TEST_F(MainWindowTest, LanguageMenuBoxAndHiddenCharacters)
 {
     start();
