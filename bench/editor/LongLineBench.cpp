@@ -114,6 +114,6 @@ int main(int argc, char **argv)
     expected.insert(col, typed.toUtf8());
     const bool identical = saved && f.readAll() == expected;
     std::printf("saved file is the original plus the typed text: %s\n", identical ? "yes" : "NO");
-    std::printf("open, type, find, save (without replace all): see the lines above; all steps %.0f ms\n", ms(total));
+    std::printf("all the steps above: %.0f ms\n", ms(total));
     return identical && found && foundAcross ? 0 : 1;
 }

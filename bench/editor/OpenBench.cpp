@@ -51,10 +51,14 @@ int main(int argc, char **argv)
     c.resize(1000, 700);
     if (!path.isEmpty()) {
         c.SetLanguage(LanguageForFile(path).value_or(QString()));
+        QElapsedTimer load;
+        load.start();
         if (!c.OpenFile(path)) {
             std::fprintf(stderr, "cannot open: %s\n", qPrintable(c.LastError()));
             return 1;
         }
+        std::printf("loaded in %.0f ms (%.0f ms after process start); VmHWM %s\n", load.nsecsElapsed() / 1e6,
+                    msSinceProcessStart(), statusField("VmHWM:").constData());
     }
     bool painted = false;
     QObject::connect(&c, &QsciScintillaBase::SCN_PAINTED, [&] {

@@ -41,14 +41,22 @@ QAction *frmMain::addAction(QMenu *menu, const char *name, int caption, const QK
     return a;
 }
 
+// A search by name goes through every child window and its controls: each name is looked up
+// once (documents ask on every opening, the document commands on every activation).
 QMenu *frmMain::menuNamed(const QString &name) const
 {
-    return findChild<QMenu *>(name);
+    QPointer<QMenu> &known = m_menusByName[name];
+    if (!known || known->objectName() != name)
+        known = findChild<QMenu *>(name);
+    return known;
 }
 
 QAction *frmMain::actionNamed(const QString &name) const
 {
-    return findChild<QAction *>(name);
+    QPointer<QAction> &known = m_actionsByName[name];
+    if (!known || known->objectName() != name)
+        known = findChild<QAction *>(name);
+    return known;
 }
 
 void frmMain::onDocument(const std::function<void(frmProgramming *)> &f)
@@ -422,6 +430,7 @@ void frmMain::FileOpen()
     const QString folder = Documents::LastFolder();
     const QStringList files = Prompts::instance().openFiles(this, ResString(105).remove(QLatin1Char('&')), folder,
                                                             QtFileDialogFilter(FileDialogFilter), true);
+    BatchScope batch(this);
     m_docs->OpenFiles(files);
 }
 
@@ -441,12 +450,12 @@ void frmMain::CloseActive()
 
 void frmMain::CloseAll()
 {
+    BatchScope batch(this);
     for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         const QString name = sub->widget() ? sub->widget()->objectName() : QString();
         if (name == QLatin1String(frmProgramming::kName) || name == QLatin1String("frmBrowser"))
             sub->close();
     }
-    RefreshTabs();
 }
 
 void frmMain::NewWindow()

@@ -110,6 +110,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 frmMain::~frmMain()
 {
     // Child windows go first, while the frame and the document list they report to still exist.
+    m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
     delete m_docs;
 }
@@ -128,11 +129,11 @@ void frmMain::buildTabs()
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_refreshingTabs || index < 0)
             return;
-        if (QWidget *w = FormByHwnd(m_tabs->tabData(index).toLongLong()))
+        if (QWidget *w = m_tabWindows.value(index))
             ActivateChild(w);
     });
     connect(m_tabs, &QTabBar::tabCloseRequested, this, [this](int index) {
-        if (QWidget *w = FormByHwnd(m_tabs->tabData(index).toLongLong()))
+        if (QWidget *w = m_tabWindows.value(index))
             if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
                 sub->close();
         RefreshTabs();
@@ -333,6 +334,7 @@ void frmMain::Load()
 
 void frmMain::OpenFiles(const QStringList &names)
 {
+    BatchScope batch(this);
     for (const QString &name : names) {
         if (name.isEmpty())
             continue;
@@ -403,11 +405,12 @@ void frmMain::AddChildWindow(QWidget *child)
         }
         updateTitle();
     });
-    connect(child, &QWidget::windowTitleChanged, this, [this] { RefreshTabs(); });
-    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { RefreshTabs(); }); });
+    addTab(child);
+    connect(child, &QWidget::windowTitleChanged, this, [this, child] { updateTab(child); });
+    // Only compared, never used: the window is half destroyed by then.
+    connect(child, &QObject::destroyed, this, [this, child] { removeTab(child); });
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
-    RefreshTabs();
 }
 
 void frmMain::ActivateChild(QWidget *child)
@@ -418,25 +421,106 @@ void frmMain::ActivateChild(QWidget *child)
     }
 }
 
-void frmMain::RefreshTabs()
+int frmMain::tabIndexOf(const QWidget *child) const
+{
+    if (!child)
+        return -1;
+    for (int i = 0; i < m_tabWindows.size(); ++i)
+        if (m_tabWindows[i] == child)
+            return i;
+    return -1;
+}
+
+void frmMain::addTab(QWidget *child)
 {
     m_refreshingTabs = true;
-    const QList<QWidget *> children = ChildWindows();
-    while (m_tabs->count() > children.size())
-        m_tabs->removeTab(m_tabs->count() - 1);
-    QWidget *active = ActiveChild();
-    for (int i = 0; i < children.size(); ++i) {
-        if (i >= m_tabs->count())
-            m_tabs->addTab(QString());
-        m_tabs->setTabText(i, children[i]->windowTitle());
-        m_tabs->setTabToolTip(i, children[i]->windowTitle());
-        m_tabs->setTabData(i, HwndOf(children[i]));
-        if (children[i] == active)
-            m_tabs->setCurrentIndex(i);
-    }
-    m_tabs->setVisible(!children.isEmpty());
+    const int i = m_tabs->addTab(child->windowTitle());
+    m_tabs->setTabToolTip(i, child->windowTitle());
+    m_tabs->setTabData(i, HwndOf(child));
+    m_tabWindows.append(child);
     m_refreshingTabs = false;
-    updateTitle();
+    if (m_batch == 0)
+        m_tabs->show();
+}
+
+void frmMain::removeTab(const QWidget *child)
+{
+    const int i = tabIndexOf(child);
+    if (i < 0 || m_destroying)
+        return;
+    if (m_batch > 0) {
+        // Each removal lays out the remaining tabs again: while many windows close, the tab
+        // waits (without a window) and all of them go at once at the end.
+        m_tabWindows[i] = nullptr;
+        return;
+    }
+    m_refreshingTabs = true;
+    m_tabWindows.removeAt(i);
+    m_tabs->removeTab(i);
+    m_refreshingTabs = false;
+    if (m_tabWindows.isEmpty())
+        m_tabs->hide();
+}
+
+void frmMain::updateTab(QWidget *child)
+{
+    const int i = tabIndexOf(child);
+    if (i < 0)
+        return;
+    const QString title = child->windowTitle();
+    if (m_tabs->tabText(i) != title) {
+        m_tabs->setTabText(i, title);
+        m_tabs->setTabToolTip(i, title);
+    }
+    if (m_batch == 0 && child == ActiveChild())
+        updateTitle();
+}
+
+void frmMain::dropClosedTabs()
+{
+    if (!m_tabWindows.contains(nullptr))
+        return;
+    // A hidden tab bar emptied from the end, behind its current tab, lays nothing out; the
+    // tabs that stay are added again.
+    QList<QWidget *> stay;
+    for (QWidget *w : std::as_const(m_tabWindows))
+        if (w)
+            stay.append(w);
+    const bool shown = m_tabs->isVisible();
+    m_refreshingTabs = true;
+    m_tabs->hide();
+    m_tabs->setCurrentIndex(0);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(m_tabs->count() - 1);
+    m_tabWindows.clear();
+    m_refreshingTabs = false;
+    for (QWidget *w : stay)
+        addTab(w);
+    m_tabs->setVisible(shown && !m_tabWindows.isEmpty());
+}
+
+void frmMain::RefreshTabs()
+{
+    if (m_batch > 0) {
+        // Called before a question while windows close: the closed ones' tabs go now.
+        dropClosedTabs();
+        return;
+    }
+    // A full comparison with the child windows; only what differs changes.
+    const QList<QWidget *> children = ChildWindows();
+    if (children != m_tabWindows) {
+        m_refreshingTabs = true;
+        while (m_tabs->count() > 0)
+            m_tabs->removeTab(m_tabs->count() - 1);
+        m_tabWindows.clear();
+        m_refreshingTabs = false;
+        for (QWidget *child : children)
+            addTab(child);
+    }
+    for (QWidget *child : children)
+        updateTab(child);
+    m_tabs->setVisible(!m_tabWindows.isEmpty());
+    followActiveChild();
 }
 
 void frmMain::updateTitle()
@@ -452,23 +536,50 @@ void frmMain::updateTitle()
         setWindowTitle(title);
 }
 
-
-
 void frmMain::onSubWindowActivated(QMdiSubWindow *window)
 {
-    QWidget *w = window ? window->widget() : nullptr;
-    if (!w)
+    if (!window || !window->widget())
         return; // the frame itself lost the focus: the active document stays
-    auto *doc = w->objectName() == QLatin1String(frmProgramming::kName) ? static_cast<frmProgramming *>(w) : nullptr;
-    if (doc == m_activeDoc && doc)
+    if (m_batch == 0)
+        followActiveChild();
+}
+
+void frmMain::followActiveChild()
+{
+    QWidget *w = ActiveChild();
+    auto *doc = w && w->objectName() == QLatin1String(frmProgramming::kName) ? static_cast<frmProgramming *>(w) : nullptr;
+    if (doc != m_activeDoc) {
+        if (m_activeDoc)
+            m_activeDoc->Deactivate();
+        m_activeDoc = doc;
+        if (doc)
+            doc->Activate();
+    }
+    const int i = tabIndexOf(w);
+    if (i >= 0 && i != m_tabs->currentIndex()) {
+        m_refreshingTabs = true;
+        m_tabs->setCurrentIndex(i);
+        m_refreshingTabs = false;
+    }
+    if (w)
+        m_switcher->Activated(w);
+    updateTitle();
+}
+
+void frmMain::beginBatch()
+{
+    if (m_batch++ == 0)
+        m_docs->BeginBatch();
+}
+
+void frmMain::endBatch()
+{
+    if (m_batch == 0 || --m_batch > 0)
         return;
-    if (m_activeDoc)
-        m_activeDoc->Deactivate();
-    m_activeDoc = doc;
-    if (doc)
-        doc->Activate();
-    m_switcher->Activated(w);
-    RefreshTabs();
+    m_docs->EndBatch();
+    dropClosedTabs();
+    m_tabs->setVisible(!m_tabWindows.isEmpty());
+    followActiveChild();
 }
 
 void frmMain::DocumentActivated(frmProgramming *doc)
@@ -504,10 +615,9 @@ void frmMain::DocumentClosed(frmProgramming *doc)
         m_activeDoc = nullptr;
     if (last)
         SetDocumentCommands(false);
-    QTimer::singleShot(0, this, [this] {
-        RefreshTabs();
-        updateFileFormatPanels();
-    });
+    removeTab(doc);
+    // The status bar follows the window active once this one is gone.
+    QTimer::singleShot(0, this, [this] { updateFileFormatPanels(); });
 }
 
 void frmMain::LanguageChanged(frmProgramming *doc)
@@ -553,11 +663,14 @@ void frmMain::RecoverLastSession()
 {
     // The document that was active when the session was written is active again.
     QPointer<QWidget> current;
-    SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this, &current](const QString &p, bool isCurrent) {
-        QWidget *doc = m_docs->OpenNewFile(p);
-        if (isCurrent)
-            current = doc;
-    });
+    {
+        BatchScope batch(this);
+        SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this, &current](const QString &p, bool isCurrent) {
+            QWidget *doc = m_docs->OpenNewFile(p);
+            if (isCurrent)
+                current = doc;
+        });
+    }
     if (current)
         ActivateChild(current);
 }
@@ -589,6 +702,7 @@ void frmMain::saveSession()
 
 bool frmMain::closeChildren(bool again)
 {
+    BatchScope batch(this);
     for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         // A document whose save from the close prompt just failed or was cancelled is not
         // asked the same question again at once.

@@ -1,6 +1,7 @@
 #pragma once
 #include "DocumentHost.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -102,7 +103,6 @@ private:
     void buildEditingCommands();
     void buildToolbars();
     void buildStatusBar();
-    void updateTitle();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
     // Reopen and save with an encoding, line-end conversion, their status-bar sections.
@@ -115,6 +115,22 @@ private:
     // `again`: the second asking after a refusal.
     bool closeChildren(bool again = false);
     void onSubWindowActivated(QMdiSubWindow *window);
+    // The document commands, window tab and title follow the active child window.
+    void followActiveChild();
+    void updateTitle();
+    // Window tabs, one per child window in creation order, kept one change at a time: laying
+    // out every tab again on each open made opening many files slow.
+    int tabIndexOf(const QWidget *child) const;
+    void addTab(QWidget *child);
+    void removeTab(const QWidget *child);
+    void updateTab(QWidget *child);
+    void dropClosedTabs();
+    // While several windows open or close at once (they nest), the activation of each one, the
+    // showing of the tab bar and the recording of opened files wait for the end and happen
+    // once, for the window active then.
+    void beginBatch();
+    void endBatch();
+    class BatchScope;
     void LoadLanguageMenu();
     void markLanguage(const QString &name);
     void NewWindow();
@@ -148,4 +164,21 @@ private:
     bool m_refreshingTabs = false;
     class CommandRegistry *m_commands = nullptr;
     class WindowSwitcher *m_switcher = nullptr;
+    QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
+    mutable QHash<QString, QPointer<QAction>> m_actionsByName;
+    mutable QHash<QString, QPointer<QMenu>> m_menusByName;
+    int m_batch = 0;
+    bool m_destroying = false;
+};
+
+class frmMain::BatchScope
+{
+public:
+    explicit BatchScope(frmMain *w) : m_w(w) { m_w->beginBatch(); }
+    ~BatchScope() { m_w->endBatch(); }
+    BatchScope(const BatchScope &) = delete;
+    BatchScope &operator=(const BatchScope &) = delete;
+
+private:
+    frmMain *m_w;
 };

@@ -77,6 +77,9 @@ QString charsetName(TextEncoding e)
     case TextEncoding::Utf16LE: return QStringLiteral("UTF-16LE");
     case TextEncoding::Utf16BE: return QStringLiteral("UTF-16BE");
     case TextEncoding::Cp1252: return QStringLiteral("windows-1252");
+    case TextEncoding::Latin1: return QStringLiteral("ISO-8859-1");
+    case TextEncoding::Utf32LE: return QStringLiteral("UTF-32LE");
+    case TextEncoding::Utf32BE: return QStringLiteral("UTF-32BE");
     }
     return QString();
 }
@@ -86,13 +89,19 @@ std::optional<TextEncoding> encodingOf(const QString &charset, const QString &bo
     const QString c = charset.trimmed().toLower();
     if (c == QLatin1String("utf-8"))
         return bom.trimmed() == QLatin1String("true") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-    // UTF-16 files are only ever recognised, and so written, with their byte-order mark.
+    // UTF-16 and UTF-32 files are only ever recognised, and so written, with their byte-order mark.
     if (c == QLatin1String("utf-16le"))
         return TextEncoding::Utf16LE;
     if (c == QLatin1String("utf-16be"))
         return TextEncoding::Utf16BE;
     if (c == QLatin1String("windows-1252"))
         return TextEncoding::Cp1252;
+    if (c == QLatin1String("iso-8859-1"))
+        return TextEncoding::Latin1;
+    if (c == QLatin1String("utf-32le"))
+        return TextEncoding::Utf32LE;
+    if (c == QLatin1String("utf-32be"))
+        return TextEncoding::Utf32BE;
     return std::nullopt;
 }
 
@@ -123,7 +132,10 @@ QString RecoveryText(const Recovery &r)
     QString format;
     if (r.encoding) {
         format += QStringLiteral("<encoding>") + charsetName(*r.encoding) + QStringLiteral("</encoding>") + crlf;
-        format += QStringLiteral("<bom>") + QLatin1String(*r.encoding == TextEncoding::Utf8 || *r.encoding == TextEncoding::Cp1252 ? "false" : "true")
+        format += QStringLiteral("<bom>") + QLatin1String(*r.encoding == TextEncoding::Utf8 || *r.encoding == TextEncoding::Cp1252
+                                            || *r.encoding == TextEncoding::Latin1
+                                        ? "false"
+                                        : "true")
                 + QStringLiteral("</bom>") + crlf;
     }
     if (r.lineEnd)

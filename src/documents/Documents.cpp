@@ -57,18 +57,22 @@ frmProgramming *Documents::OpenProgDoc(const QString &path, QString *error)
 
 frmProgramming *Documents::OpenNewFile(const QString &path)
 {
-    if (path.isEmpty()) {
-        if (m_host)
-            m_host->RefreshTabs();
+    if (path.isEmpty())
         return nullptr;
-    }
-    SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), FolderOf(path));
+    if (m_batch > 0)
+        m_batchFolder = FolderOf(path);
+    else
+        SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), FolderOf(path));
     QString error;
     frmProgramming *doc = OpenProgDoc(path, &error);
     if (error.isEmpty()) {
-        RecentFiles::AddToRecentList(path);
-        if (RecentChanged)
-            RecentChanged();
+        if (m_batch > 0) {
+            m_batchRecent.append(path);
+        } else {
+            RecentFiles::AddToRecentList(path);
+            if (RecentChanged)
+                RecentChanged();
+        }
     } else {
         QString text = ResStringFormat(274, path);
         // The reason the system gave (no access, too large ...) helps more than a guess.
@@ -78,13 +82,28 @@ frmProgramming *Documents::OpenNewFile(const QString &path)
         Prompts::instance().message(m_host ? m_host->DialogParent() : nullptr, text, MsgStyle::Exclamation,
                                     QStringLiteral("Scrivolant"));
     }
-    if (m_host)
-        m_host->RefreshTabs();
     return doc;
 }
 
 void Documents::OpenFiles(const QStringList &paths)
 {
+    BeginBatch();
     for (const QString &p : paths)
         OpenNewFile(p);
+    EndBatch();
+}
+
+void Documents::EndBatch()
+{
+    if (m_batch == 0 || --m_batch > 0)
+        return;
+    if (!m_batchFolder.isEmpty())
+        SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_batchFolder);
+    if (!m_batchRecent.isEmpty()) {
+        RecentFiles::AddToRecentList(m_batchRecent);
+        if (RecentChanged)
+            RecentChanged();
+    }
+    m_batchFolder.clear();
+    m_batchRecent.clear();
 }

@@ -26,6 +26,11 @@ public:
     frmProgramming *OpenProgDoc(const QString &path, QString *error = nullptr);
     // The files of the open dialog, in the dialog's order.
     void OpenFiles(const QStringList &paths);
+    // Between these calls (they nest) opened files are recorded in the settings store (last-used
+    // folder, recent files) once, at the end, as if one after the other: opening many files at
+    // once writes the store twice instead of twice per file.
+    void BeginBatch() { ++m_batch; }
+    void EndBatch();
 
     // The folder the open and save dialogs start in: the last one used ("Konfig" / "Pfad"), or
     // the user's documents folder (or home) when none was used yet or it is gone.
@@ -42,4 +47,7 @@ private:
     DocumentHost *m_host;
     int m_running = 0;
     int m_open = 0;
+    int m_batch = 0;
+    QString m_batchFolder;       // last-used folder to record at the end of the batch
+    QStringList m_batchRecent;   // files to put into the recent list, in opening order
 };

@@ -19,13 +19,22 @@ QStringList List()
 
 void AddToRecentList(const QString &path)
 {
-    const QStringList old = List();
-    QStringList places{path, old[0], old[1], old[2]};
-    for (int i = 1; i < kPlaces; ++i) {
-        if (places[i] == path) {
-            places.removeAt(i);
-            places.append(QString());
-            break;
+    AddToRecentList(QStringList{path});
+}
+
+void AddToRecentList(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    QStringList places = List();
+    for (const QString &path : paths) {
+        places = QStringList{path, places[0], places[1], places[2]};
+        for (int i = 1; i < kPlaces; ++i) {
+            if (places[i] == path) {
+                places.removeAt(i);
+                places.append(QString());
+                break;
+            }
         }
     }
     QList<std::pair<QString, QString>> values;

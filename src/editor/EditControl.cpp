@@ -505,6 +505,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     // line too long to lay out quickly makes it start again with display breaks.
     TextEncoding encoding = TextEncoding::Utf8;
     LoaderFeed feed;
+    QByteArray readBuffer(f.size() > kChunk ? kChunk + 4 : 0, Qt::Uninitialized); // + a cut sequence
     auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
         if (feed.loader) feed.loader->Release();
         feed = LoaderFeed();
@@ -523,31 +524,34 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
             feed.add(d.utf8.constData(), d.utf8.size());
             return feed.ok;
         }
+        // One read buffer for the whole file: a new one per chunk costs fresh pages each time.
+        char *buf = readBuffer.data();
         if (forceCp1252) {
             encoding = TextEncoding::Cp1252;
             while (feed.ok && !f.atEnd()) {
-                const QByteArray chunk = f.read(kChunk);
-                if (chunk.isEmpty()) return feed.ok = false;
-                const QByteArray u = Cp1252ToUtf8(chunk.constData(), chunk.size());
+                const qint64 got = f.read(buf, kChunk);
+                if (got <= 0) return feed.ok = false;
+                const QByteArray u = Cp1252ToUtf8(buf, got);
                 feed.add(u.constData(), u.size());
             }
             return feed.ok;
         }
         encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
-        QByteArray carry;
+        qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk
         while (feed.ok && !f.atEnd()) {
-            QByteArray chunk = f.read(kChunk);
-            if (chunk.isEmpty()) return feed.ok = false;
-            if (!carry.isEmpty()) chunk.prepend(carry);
+            const qint64 got = f.read(buf + carried, kChunk);
+            if (got <= 0) return feed.ok = false;
+            const qsizetype n = carried + got;
             bool invalid = false;
-            const qsizetype valid = Utf8ValidPrefix(chunk.constData(), chunk.size(), &invalid);
-            if (invalid || (f.atEnd() && valid < chunk.size())) {
+            const qsizetype valid = Utf8ValidPrefix(buf, n, &invalid);
+            if (invalid || (f.atEnd() && valid < n)) {
                 encoding = TextEncoding::Cp1252;
                 return false;
             }
-            feed.add(chunk.constData(), valid);
-            carry = chunk.mid(valid);
+            feed.add(buf, valid);
+            carried = n - valid;
+            std::memmove(buf, buf + valid, size_t(carried));
         }
         return feed.ok;
     };
@@ -586,6 +590,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
     updateLineNumberMargin();
+    emit FileFormatChanged();
     return true;
 }
 
@@ -621,15 +626,25 @@ bool EditControl::SaveToFile(const QString &path, bool unicode)
         m_lastError = error;
         return false;
     }
-    m_encoding = enc;
     SendScintilla(SCI_SETSAVEPOINT);
+    if (enc != m_encoding) {
+        m_encoding = enc;
+        emit FileFormatChanged();
+    }
     return true;
+}
+
+void EditControl::SetEncoding(TextEncoding e)
+{
+    m_encoding = e;
+    emit FileFormatChanged();
 }
 
 void EditControl::SetLineEnd(LineEnding e)
 {
     m_lineEnding = e;
     SendScintilla(SCI_SETEOLMODE, e == LineEnding::CrLf ? SC_EOL_CRLF : e == LineEnding::Cr ? SC_EOL_CR : SC_EOL_LF);
+    emit FileFormatChanged();
 }
 
 // ---- appearance ----------------------------------------------------------------------------

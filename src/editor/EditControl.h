@@ -89,7 +89,7 @@ public:
     bool SaveDeclined() const { return m_saveDeclined; }
     QString LastError() const { return m_lastError; }
     TextEncoding Encoding() const { return m_encoding; }
-    void SetEncoding(TextEncoding e) { m_encoding = e; }
+    void SetEncoding(TextEncoding e);
     LineEnding LineEnd() const { return m_lineEnding; }
     // The line end typed from now on (existing line ends stay as they are).
     void SetLineEnd(LineEnding e);
@@ -187,6 +187,8 @@ signals:
     void CodeListTip(CodeList *list, int item, QString *tip);
     // The Insert key switched between inserting and overwriting.
     void OverwriteChanged(bool overwrite);
+    // The encoding or the line-end style changed (set, detected by loading, or by a save).
+    void FileFormatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -238,6 +238,12 @@ void EditControl::refreshMarginNumbers()
         // A piece that continues a line carries no number.
         const bool continues = d > 0 && m_breaks.isBreak(start - 1);
         const QByteArray number = continues ? QByteArray() : QByteArray::number(d - m_breaks.before(start) + 1);
+        // Only changes: each one makes the control repaint.
+        const int length = int(SendScintilla(SCI_MARGINGETTEXT, d, static_cast<char *>(nullptr)));
+        QByteArray shown(length + 1, '\0');
+        if (length > 0) SendScintilla(SCI_MARGINGETTEXT, d, shown.data());
+        shown.truncate(length);
+        if (shown == number) continue;
         SendScintilla(SCI_MARGINSETTEXT, d, number.constData());
         SendScintilla(SCI_MARGINSETSTYLE, d, long(STYLE_LINENUMBER));
     }

@@ -85,7 +85,12 @@ qsizetype Utf8ValidPrefix(const char *s, qsizetype n, bool *invalid)
     qsizetype i = 0;
     *invalid = false;
     while (i < n) {
-        // Plain ASCII eight bytes at a time: the common case for source files.
+        // Plain ASCII 32 and then eight bytes at a time: the common case for source files.
+        if (i + 32 <= n) {
+            quint64 w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) == 0) { i += 32; continue; }
+        }
         if (i + 8 <= n) {
             quint64 w;
             std::memcpy(&w, p + i, 8);

@@ -285,6 +285,17 @@ TEST_F(FileSafetyTest, StatusBarShowsEncodingAndLineEndsAndConvertsThem)
     frmProgramming *doc = open("wide.txt", QByteArray("\xFF\xFE" "a\0\r\0\n\0" "b\0", 10));
     EXPECT_EQ(w->EncodingSectionText(), "UTF-16 LE");
     EXPECT_EQ(w->LineEndSectionText(), "CR LF");
+    // A copy in a new window writes as the original does, and says so.
+    w->actionNamed("mnuWindowNewWindow")->trigger();
+    settle();
+    ASSERT_NE(w->ActiveDocument(), doc);
+    EXPECT_EQ(w->EncodingSectionText(), "UTF-16 LE");
+    EXPECT_EQ(w->LineEndSectionText(), "CR LF");
+    w->ActiveDocument()->SetChanged(false);
+    w->CloseActive();
+    settle();
+    w->ActivateChild(doc);
+    settle();
     auto *section = w->findChild<QToolButton *>("sbLineEnds");
     ASSERT_TRUE(section && section->menu());
     EXPECT_EQ(section->menu(), w->menuNamed("mnuEditLineEnds"));

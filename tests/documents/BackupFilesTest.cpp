@@ -91,12 +91,11 @@ TEST(BackupFiles, RecoveryFolderListingAndClearing)
 
 TEST(BackupFiles, RecoveryFileKeepsEncodingByteOrderMarkAndLineEnds)
 {
-    const std::pair<TextEncoding, LineEnding> formats[] = {
-        {TextEncoding::Cp1252, LineEnding::CrLf}, {TextEncoding::Utf8Bom, LineEnding::Lf},
-        {TextEncoding::Utf8, LineEnding::Cr},     {TextEncoding::Utf16LE, LineEnding::CrLf},
-        {TextEncoding::Utf16BE, LineEnding::Lf},
-    };
-    for (const auto &[encoding, lineEnd] : formats) {
+    // Every encoding a document can have, each with one of the line-end styles in turn.
+    const LineEnding lineEnds[] = {LineEnding::CrLf, LineEnding::Lf, LineEnding::Cr};
+    int turn = 0;
+    for (const TextEncoding encoding : AllTextEncodings()) {
+        const LineEnding lineEnd = lineEnds[turn++ % 3];
         BackupFiles::Recovery r{"a.txt*", "/d/a.txt", "", "x\r\ny", encoding, lineEnd};
         const auto back = BackupFiles::ParseRecovery(BackupFiles::RecoveryText(r));
         ASSERT_TRUE(back.has_value());

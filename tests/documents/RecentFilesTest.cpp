@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList open(QStringList start, const QStringList &paths)
+// One file after the other, or all at once (several files opened together).
+QStringList open(QStringList start, const QStringList &paths, bool together)
 {
     QFile::remove(SettingsFilePath(AppName::F));
     for (int i = 0; i < 4; ++i)
         SaveSetting(AppName::F, "RecentFiles", QString::number(i + 1), start.value(i));
-    for (const QString &p : paths)
-        RecentFiles::AddToRecentList(p);
+    if (together)
+        RecentFiles::AddToRecentList(paths);
+    else
+        for (const QString &p : paths)
+            RecentFiles::AddToRecentList(p);
     return RecentFiles::List();
 }
 }
@@ -26,9 +30,12 @@ TEST(RecentFiles, ReorderingRules)
         {{"E", "D", "C", "B"}, {"E"}, {"E", "D", "C", ""}},
         {{"A", "B", "", ""}, {"B"}, {"B", "A", "", ""}},
         {{"/a/X.txt"}, {"/a/x.txt"}, {"/a/x.txt", "/a/X.txt", "", ""}},
+        {{"E", "D", "C", "B"}, {"A", "E", "A", "F"}, {"F", "A", "E", "D"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(open(c.start, c.opened), c.result) << c.opened.join(",").toStdString();
+        for (bool together : {false, true})
+            EXPECT_EQ(open(c.start, c.opened, together), c.result)
+                << c.opened.join(",").toStdString() << (together ? " together" : "");
 }
 
 TEST(RecentFiles, DisplayTextShortensLongPaths)

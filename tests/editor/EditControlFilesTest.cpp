@@ -84,7 +84,9 @@ TEST(EditControlFiles, LargeFilesStreamAndStillRoundTrip)
     utf8 += "\xE2\x82\xAC" + QByteArray(1000, 'b') + "\n";
     QByteArray cp = utf8;
     cp += "caf\xE9\n";
-    for (const QByteArray &bytes : {utf8, cp}) {
+    // A sequence cut off by the end of the file is no UTF-8 either.
+    const QByteArray cut = utf8 + "\xE2\x82";
+    for (const QByteArray &bytes : {utf8, cp, cut}) {
         const QString in = TestEnv::writeFile(tempPath("big-in.txt"), bytes);
         EditControl c;
         ASSERT_TRUE(c.OpenFile(in));

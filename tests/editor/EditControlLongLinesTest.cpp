@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 QString tempPath(const QString &name)
@@ -233,4 +234,49 @@ TEST(EditControlLongLines, LongLinesPutInByEditingAreShownInPieces)
     c.Redo();
     EXPECT_EQ(c.Text().toUtf8(), "x\n" + line + "\ny");
     EXPECT_EQ(c.LineCount(), 3);
+}
+
+// Random replacements over a long line (some across pieces, some long enough to be cut, some
+// with line feeds of their own), with undo and redo in between: the text is always what the
+// edits made, and undoing everything gives back the file.
+TEST(EditControlLongLines, RandomEditsUndoAndRedoNeverTurnPiecesIntoText)
+{
+    Opened o(threeLines(45000));
+    EditControl &c = o.c;
+    ASSERT_TRUE(c.HasDisplayBreaks());
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return int(random() % unsigned(qMax(1, n))); };
+    std::vector<QString> history{c.Text()};
+    size_t at = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int kind = pick(10);
+        if (kind < 2 && at > 0) {
+            c.Undo();
+            --at;
+        } else if (kind < 3 && at + 1 < history.size()) {
+            c.Redo();
+            ++at;
+        } else {
+            const QString before = history[at];
+            const int start = pick(int(before.size()));
+            const int length = pick(kind < 6 ? 3000 : 40);
+            QString insert;
+            const int size = kind == 9 ? 1500 + pick(3000) : pick(20);
+            for (int i = 0; i < size; ++i) insert += pick(25) == 0 ? QChar('\n') : QChar('a' + pick(26));
+            c.beginUndoAction();
+            c.SetSelStart(start);
+            c.SetSelLength(length);
+            const int taken = c.SelLength();
+            c.SetSelText(insert);
+            c.endUndoAction();
+            history.resize(at + 1);
+            history.push_back(QString(before).replace(start, taken, insert));
+            ++at;
+        }
+        ASSERT_EQ(c.Text(), history[at]);
+        ASSERT_EQ(c.LineCount(), int(history[at].count(QChar('\n'))) + 1);
+    }
+    while (c.isUndoAvailable()) c.Undo();
+    EXPECT_EQ(o.saved(), o.bytes);
 }

@@ -73,6 +73,26 @@ CheckErrors Array( _
   "x = DatePart(""w"", #1/1/2000#, 8)", 5, "x = DateDiff(""ww"", #1/1/2000#, #2/1/2000#, 9)", 5, _
   "x = Replace(""a"", ""a"", ""b"", 1, -1, 3)", 5)
 
+'' SetLocale changes how numbers and dates read and print; GetLocale tells which one is set
+Dim oldLoc, de
+oldLoc = SetLocale(1031)
+de = Array(GetLocale(), CStr(1.5), CDbl("1,5") = 1.5, CDbl("1.234,5") = 1234.5, FormatNumber(1234.5), _
+  FormatCurrency(1234.5), CStr(#12/13/2026 1:05:00 PM#), MonthName(3), CDate("13.12.2026") = #12/13/2026#, _
+  IsNumeric("1,5"))
+SetLocale "en-us"
+Check "SetLocale returns the old locale", oldLoc, CLng(1033)
+Check "German locale", Join(de, "|"), "1031|1,5|True|True|1.234,50|1.234,50 " & ChrW(8364) & "|13.12.2026 13:05:00|März|True|True"
+Check "back in English", CStr(1.5) & "|" & FormatCurrency(1234.5) & "|" & CStr(#12/13/2026 1:05:00 PM#), _
+  "1.5|$1,234.50|12/13/2026 1:05:00 PM"
+Check "date literals stay month first", Month(#1/2/2000#), 1
+CheckErrors Array("SetLocale 99999", 5, "SetLocale ""xx-nowhere""", 5, "SetLocale 0", 0)
+
+' byte functions see a string as its UTF-16 code units, two bytes each
+CheckEval Array( _
+  "LenB(""abc"")", CLng(6), "AscB(""A"")", CByte(65), "AscB(ChrW(321))", CByte(65), "LenB(ChrB(65))", CLng(2), _
+  "LeftB(""abc"", 4)", "ab", "RightB(""abc"", 2)", "c", "MidB(""abc"", 3, 2)", "b", "MidB(""abc"", 5)", "c", _
+  "InStrB(""abc"", ""b"")", CLng(3), "InStrB(4, ""abcb"", ""b"")", CLng(7), "IsNull(LenB(Null))", True)
+
 ' constants: colours are Longs; the message box and first-day constants exist
 CheckEval Array( _
   "VarType(vbBlack)", 3, "VarType(vbRed)", 3, "vbWhite", CLng(16777215), "vbUseSystem", 0, _

@@ -131,5 +131,7 @@ Check "For with a failing start", cnt, 30
 
 ' huge arrays fail cleanly
 Check "huge ReDim", ErrorOf("ReDim big(2000000000)"), CLng(7)
+Check "huge Split fails before filling memory", ErrorOf("x = Split(String(70000000, "",""), "","")"), CLng(7)
+Check "Split of empty fields", UBound(Split(String(100000, ","), ",")), CLng(100000)
 
 Done

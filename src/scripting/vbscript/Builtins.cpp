@@ -171,6 +171,15 @@ Value fSplit(Interp &, Value *a, int n)
     std::vector<Value> items;
     if (s.isEmpty()) return makeArray({});
     if (d.isEmpty()) return makeArray({S(s)});
+    // count first: an array too large fails at once instead of after filling memory
+    size_t fields = size_t(s.count(d, cs(mode))) + 1;
+    if (limit >= 0) fields = std::min(fields, size_t(limit));
+    if (fields > kMaxElements) throwError(E_OutOfMemory);
+    try {
+        items.reserve(fields);
+    } catch (const std::bad_alloc &) {
+        throwError(E_OutOfMemory);
+    }
     qsizetype pos = 0;
     for (;;) {
         if (limit >= 0 && int32_t(items.size()) == limit - 1) break;
@@ -559,15 +568,25 @@ Value fWeekdayName(Interp &, Value *a, int n)
     int first = has(a, n, 2) ? toLong(A(a, 2)) : 1;
     if (w < 1 || w > 7 || first < 0 || first > 7) throwError(E_InvalidCall);
     if (first == 0) first = 1;
-    QString name = QString::fromLatin1(kDays[(w - 1 + first - 1) % 7]);
+    int day = (w - 1 + first - 1) % 7; // 0 Sunday
+    if (localeConv().lcid != 1033) {
+        QLocale loc(QString::fromLatin1(localeConv().name));
+        return S(loc.dayName(day == 0 ? 7 : day, abbr ? QLocale::ShortFormat : QLocale::LongFormat));
+    }
+    QString name = QString::fromLatin1(kDays[day]);
     return S(abbr ? name.left(3) : name);
 }
 Value fMonthName(Interp &, Value *a, int n)
 {
     int m = toLong(A(a, 0));
     if (m < 1 || m > 12) throwError(E_InvalidCall);
+    bool abbr = n > 1 && toBool(A(a, 1));
+    if (localeConv().lcid != 1033) {
+        QLocale loc(QString::fromLatin1(localeConv().name));
+        return S(loc.monthName(m, abbr ? QLocale::ShortFormat : QLocale::LongFormat));
+    }
     QString name = QString::fromLatin1(kMonths[m - 1]);
-    return S(n > 1 && toBool(A(a, 1)) ? name.left(3) : name);
+    return S(abbr ? name.left(3) : name);
 }
 double addInterval(const QString &iv, double n, double d)
 {
@@ -649,7 +668,7 @@ QString groupDigits(const QString &digits)
     QString out;
     int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
-        if (i && (n - i) % 3 == 0) out += QLatin1Char(',');
+        if (i && (n - i) % 3 == 0) out += QLatin1Char(localeConv().group);
         out += digits[i];
     }
     return out;
@@ -670,7 +689,7 @@ QString formatNum(Value *a, int n, int firstOpt, double scale)
     QString intPart = txt.section(QLatin1Char('.'), 0, 0), frac = txt.section(QLatin1Char('.'), 1);
     if (group != 0) intPart = groupDigits(intPart);
     if (intPart == QLatin1String("0") && lead == 0 && places > 0) intPart.clear();
-    QString out = frac.isEmpty() ? intPart : intPart + QLatin1Char('.') + frac;
+    QString out = frac.isEmpty() ? intPart : intPart + QLatin1Char(localeConv().decimal) + frac;
     bool neg = d < 0 && r != 0;
     if (neg) out = parens == -1 ? QLatin1Char('(') + out + QLatin1Char(')') : QLatin1Char('-') + out;
     return out;
@@ -680,9 +699,15 @@ Value fFormatPercent(Interp &, Value *a, int n) { return S(formatNum(a, n, 1, 10
 Value fFormatCurrency(Interp &, Value *a, int n)
 {
     QString s = formatNum(a, n, 1, 1);
-    if (s.startsWith(QLatin1Char('-'))) return S(QStringLiteral("-$") + s.mid(1));
-    if (s.startsWith(QLatin1Char('('))) return S(QStringLiteral("($") + s.mid(1));
-    return S(QLatin1Char('$') + s);
+    const LocaleConv &lc = localeConv();
+    const QString sym = QString::fromUtf8(lc.currency);
+    if (lc.currencyAfter) {
+        if (s.startsWith(QLatin1Char('('))) return S(s.chopped(1) + QLatin1Char(' ') + sym + QLatin1Char(')'));
+        return S(s + QLatin1Char(' ') + sym);
+    }
+    if (s.startsWith(QLatin1Char('-'))) return S(QLatin1Char('-') + sym + s.mid(1));
+    if (s.startsWith(QLatin1Char('('))) return S(QLatin1Char('(') + sym + s.mid(1));
+    return S(sym + s);
 }
 Value fFormatDateTime(Interp &, Value *a, int n)
 {
@@ -742,7 +767,103 @@ Value fBuild(Interp &, Value *, int) { return Value::lng(16384); }
 Value fCreateObject(Interp &in, Value *a, int) { return in.createObject(toStr(A(a, 0))); }
 Value fGetObject(Interp &, Value *, int) { throwError(E_CantCreate); }
 Value fErr(Interp &in, Value *, int) { return Value::object(&in.err()); }
-Value fLocale(Interp &, Value *, int) { return Value::lng(1033); }
+Value fGetLocale(Interp &in, Value *, int) { return Value::lng(in.lcid); }
+Value fSetLocale(Interp &in, Value *a, int n)
+{
+    // the locale by number or by name ("de-de", "en-us"); 0 or nothing is the default
+    int old = in.lcid;
+    int lcid = 1033;
+    if (n > 0 && !A(a, 0).isEmpty()) {
+        const Value &v = A(a, 0);
+        if (v.isStr()) {
+            static const QHash<QString, int> names = {{"en-us", 1033}, {"en-gb", 2057}, {"de-de", 1031}, {"de", 1031},
+                                                      {"de-at", 3079}, {"de-ch", 2055}, {"fr-fr", 1036}, {"fr", 1036},
+                                                      {"it-it", 1040}, {"es-es", 3082}, {"nl-nl", 1043}, {"en", 1033}};
+            QString key = v.strRef().trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+            double num;
+            if (names.contains(key)) lcid = names.value(key);
+            else if (parseNumber(key, num)) lcid = int(num);
+            else throwError(E_InvalidCall);
+        } else {
+            lcid = toLong(v);
+        }
+        if (lcid == 0) lcid = 1033;
+    }
+    if (!findLocale(lcid)) throwError(E_InvalidCall);
+    in.lcid = lcid;
+    return Value::lng(old);
+}
+
+// ---- byte functions: the string's UTF-16 code units as little-endian bytes ----
+QByteArray bytesOf(const QString &s) { return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2); }
+// An odd byte count keeps its last byte as a character of its own.
+QString fromBytes(QByteArray b)
+{
+    if (b.size() % 2) b.append('\0');
+    return QString(reinterpret_cast<const QChar *>(b.constData()), b.size() / 2);
+}
+Value fLenB(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull()) return Value::null();
+    return Value::lng(int32_t(toStr(A(a, 0)).size() * 2));
+}
+Value fLeftB(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull()) return Value::null();
+    int32_t n = toLong(A(a, 1));
+    if (n < 0) throwError(E_InvalidCall);
+    return S(fromBytes(bytesOf(toStr(A(a, 0))).left(n)));
+}
+Value fRightB(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull()) return Value::null();
+    int32_t n = toLong(A(a, 1));
+    if (n < 0) throwError(E_InvalidCall);
+    return S(fromBytes(bytesOf(toStr(A(a, 0))).right(n)));
+}
+Value fMidB(Interp &, Value *a, int n)
+{
+    if (A(a, 0).isNull()) return Value::null();
+    int32_t start = toLong(A(a, 1));
+    if (start < 1) throwError(E_InvalidCall);
+    QByteArray b = bytesOf(toStr(A(a, 0)));
+    if (n > 2 && !A(a, 2).isEmpty()) {
+        int32_t len = toLong(A(a, 2));
+        if (len < 0) throwError(E_InvalidCall);
+        return S(fromBytes(b.mid(start - 1, len)));
+    }
+    return S(fromBytes(b.mid(start - 1)));
+}
+Value fInStrB(Interp &, Value *a, int n)
+{
+    int i = 0;
+    int32_t start = 1;
+    if (n >= 3) {
+        if (A(a, 0).isNull()) throwError(E_InvalidNull);
+        start = toLong(A(a, 0));
+        if (start < 1) throwError(E_InvalidCall);
+        i = 1;
+    }
+    if (A(a, i).isNull() || A(a, i + 1).isNull()) return Value::null();
+    compareMode(a, n, 3);
+    QByteArray s = bytesOf(toStr(A(a, i))), f = bytesOf(toStr(A(a, i + 1)));
+    if (start > s.size()) return Value::lng(0);
+    if (f.isEmpty()) return Value::lng(start);
+    return Value::lng(int32_t(s.indexOf(f, start - 1) + 1));
+}
+Value fAscB(Interp &, Value *a, int)
+{
+    if (A(a, 0).isNull()) throwError(E_InvalidNull);
+    QString s = toStr(A(a, 0));
+    if (s.isEmpty()) throwError(E_InvalidCall);
+    return Value::byte(uint8_t(s[0].unicode() & 0xFF));
+}
+Value fChrB(Interp &, Value *a, int)
+{
+    int32_t c = toLong(A(a, 0));
+    if (c < 0 || c > 255) throwError(E_InvalidCall);
+    return S(fromBytes(QByteArray(1, char(c))));
+}
 Value fEscape(Interp &, Value *a, int)
 {
     QString s = toStr(A(a, 0)), out;
@@ -809,8 +930,9 @@ const std::vector<Builtin> &builtins()
         {"rgb", fRGB, 3, 3}, {"scriptengine", fScriptEngine, 0, 0},
         {"scriptenginemajorversion", fMajor, 0, 0}, {"scriptengineminorversion", fMinor, 0, 0},
         {"scriptenginebuildversion", fBuild, 0, 0}, {"createobject", fCreateObject, 1, 2},
-        {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"getlocale", fLocale, 0, 0},
-        {"setlocale", fLocale, 0, 1}, {"escape", fEscape, 1, 1}, {"unescape", fUnescape, 1, 1},
+        {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"getlocale", fGetLocale, 0, 0},
+        {"setlocale", fSetLocale, 0, 1}, {"lenb", fLenB, 1, 1}, {"leftb", fLeftB, 2, 2}, {"rightb", fRightB, 2, 2},
+        {"midb", fMidB, 2, 3}, {"instrb", fInStrB, 2, 4}, {"ascb", fAscB, 1, 1}, {"chrb", fChrB, 1, 1}, {"escape", fEscape, 1, 1}, {"unescape", fUnescape, 1, 1},
         {"mid statement", fMidStatement, 4, 4}, // no identifier can name it
     };
     return b;

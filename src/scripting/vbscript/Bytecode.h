@@ -26,8 +26,24 @@ enum class Op : uint8_t {
     // an undeclared name assigned in a procedure: a member of a global object when one has it, else a local
     LdLocM, StLocM, SetLocM, RefLocM,
     Fail, // raises run-time error a
-    MovLoc // local a = local b
+    MovLoc, // local a = local b
+    // Add, Sub, Mul, Mod, Eq..Ge with the places of their operands fixed (the bits of c, 0 to 3),
+    // so that the interpreter's handler knows them without testing
+    FAdd0, FAdd1, FAdd2, FAdd3, FSub0, FSub1, FSub2, FSub3, FMul0, FMul1, FMul2, FMul3, FMod0, FMod1, FMod2, FMod3, FEq0, FEq1, FEq2, FEq3, FNe0, FNe1, FNe2, FNe3, FLt0, FLt1, FLt2, FLt3, FLe0, FLe1, FLe2, FLe3, FGt0, FGt1, FGt2, FGt3, FGe0, FGe1, FGe2, FGe3
 };
+// The operation a specialised binary instruction performs.
+inline Op baseOp(Op o)
+{
+    static const Op bases[] = {Op::Add, Op::Sub, Op::Mul, Op::Mod, Op::Eq, Op::Ne, Op::Lt, Op::Le, Op::Gt, Op::Ge};
+    return o >= Op::FAdd0 ? bases[(int(o) - int(Op::FAdd0)) / 4] : o;
+}
+inline Op specialised(Op base, int c)
+{
+    static const Op bases[] = {Op::Add, Op::Sub, Op::Mul, Op::Mod, Op::Eq, Op::Ne, Op::Lt, Op::Le, Op::Gt, Op::Ge};
+    for (int k = 0; k < 10; ++k)
+        if (bases[k] == base) return Op(int(Op::FAdd0) + k * 4 + (c & 3));
+    return base;
+}
 
 struct Ins {
     Op op;

@@ -194,6 +194,13 @@ bool Compiler::isConversion(int builtin) const
     return false;
 }
 
+void Compiler::specialise()
+{
+    // binary operations get the opcode that fixes the places of their operands
+    for (Ins &i : P->code)
+        if ((i.op >= Op::Add && i.op <= Op::Mul) || i.op == Op::Mod || (i.op >= Op::Eq && i.op <= Op::Ge)) i.op = specialised(i.op, i.c);
+}
+
 void Compiler::threadJumps()
 {
     // a jump to a jump goes to the final target at once; a jump to the return returns
@@ -372,6 +379,7 @@ Proc *Compiler::compileUnit()
     statements({});
     if (!at(Tok::Eof)) fail(1024);
     put(Op::Ret);
+    specialise();
     // commit: procedures and classes become visible together
     for (auto &np : newProcs) {
         Global &g = in.global(np.first);
@@ -419,11 +427,13 @@ Proc *Compiler::compileScoped(Frame *scope, bool isExpression)
         while (at(Tok::Newline)) ++pos;
         if (!at(Tok::Eof)) fail(1025);
         put(Op::Ret, 0, 0, 0, 1);
+        specialise();
     } else {
         prescan();
         statements({});
         if (!at(Tok::Eof)) fail(1024);
         put(Op::Ret);
+        specialise();
         for (auto &np : newProcs) {
             Global &g = in.global(np.first);
             g.kind = Global::Proc;
@@ -463,7 +473,7 @@ void Compiler::statements(std::initializer_list<Kw> enders)
 
 void Compiler::statement()
 {
-    if (++depth > 400) throwError(E_OutOfStack);
+    if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
     struct DepthGuard { int &d; ~DepthGuard() { --d; } } guard{depth};
     const Token &k = tok();
     stmt(k.line, k.col);
@@ -677,6 +687,7 @@ void Compiler::procedure(bool isPublic, bool isDefault)
     for (int j : exitProc) patch(j, end);
     put(Op::Ret);
     threadJumps();
+    specialise();
     Proc *made = P;
     P = saved;
     inProc = savedIn;
@@ -1326,7 +1337,7 @@ void Compiler::emitStore(const Seg &s, int argc, bool set)
 
 void Compiler::expression()
 {
-    if (++depth > 400) throwError(E_OutOfStack);
+    if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
     exprImp();
     --depth;
 }
@@ -1359,7 +1370,7 @@ void Compiler::exprAnd()
 void Compiler::exprNot()
 {
     if (acceptKw(K_Not)) {
-        if (++depth > 400) throwError(E_OutOfStack);
+        if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
         exprNot();
         --depth;
         put(Op::Not);
@@ -1447,7 +1458,7 @@ void Compiler::exprPow()
 void Compiler::exprUnary()
 {
     if (accept(Tok::Minus)) {
-        if (++depth > 400) throwError(E_OutOfStack);
+        if (++depth > 400) throwCompileError(E_OutOfStack, tok().line, tok().col); // nesting too deep to compile
         // fold negative literals so that -32768 stays an Integer
         if (at(Tok::Number) && peekTok().type != Tok::Caret) {
             Value v = opNeg(tok().value);

@@ -66,6 +66,7 @@ private:
     void prescanClass(size_t from, ClassDef *c);
     void prescanProc(size_t from);
     void threadJumps();
+    void specialise();
     bool loadsVariable(const Ins &i) const;
     bool isConversion(int builtin) const;
     void hoistConst(size_t from, QHash<QString, Value> *table);

@@ -532,7 +532,12 @@ void Interp::redim(Value &target, Value *bounds, int n, bool preserve)
     ArrayData *old = target.tag == Tag::Arr ? target.a : nullptr;
     auto *a = new ArrayData;
     a->dims = dims;
-    a->v.resize(size_t(total));
+    try {
+        a->v.resize(size_t(total));
+    } catch (const std::bad_alloc &) {
+        delete a;
+        throwError(E_OutOfMemory);
+    }
     if (preserve && old && !old->dims.empty()) {
         if (old->dims.size() != dims.size()) { delete a; throwError(E_Subscript); }
         for (size_t k = 0; k + 1 < dims.size(); ++k)
@@ -569,12 +574,11 @@ inline __attribute__((always_inline)) void pushValue(Value *&sp, Value &&v)
 // Integer (1) or Double (2) operand of the typed fast paths, else 0.
 inline __attribute__((always_inline)) int numKind(const Value &v, int64_t &x, double &d)
 {
-    switch (v.tag) {
-    case Tag::Int: x = v.i; return 1;
-    case Tag::Long: x = v.l; return 1;
-    case Tag::Double: d = v.d; return 2;
-    default: return 0;
-    }
+    // compares rather than a jump table: the branches predict per call site
+    if (v.tag == Tag::Long) { x = v.l; return 1; }
+    if (v.tag == Tag::Int) { x = v.i; return 1; }
+    if (v.tag == Tag::Double) { d = v.d; return 2; }
+    return 0;
 }
 
 // Pops the stack operands of a binary instruction and stores its numeric result where the
@@ -601,6 +605,101 @@ inline __attribute__((always_inline)) void storeNumber(Value *&sp, Value *L, con
     if (top.tag >= Tag::Str && top.tag < Tag::Ref) top.release();
     top.tag = t;
     top.raw = raw;
+}
+
+// The specialised binary instructions: K the operation (0 Add, 1 Sub, 2 Mul, 3 Mod, 4 Eq, 5 Ne,
+// 6 Lt, 7 Le, 8 Gt, 9 Ge), M the places of the operands. False leaves the work to the general
+// handler (other types, overflow, division by zero), before anything has changed.
+template <int K, int M>
+inline __attribute__((always_inline)) bool fastBinary(Value *&sp, Value *L, const Ins &I, const Ins *&next, const Ins *code, Interp &in)
+{
+    constexpr bool leftLocal = M & 2, rightImm = M & 1;
+    constexpr int n = (rightImm ? 0 : 1) + (leftLocal ? 0 : 1);
+    const Value &av = leftLocal ? L[I.a] : (rightImm ? sp[-1] : sp[-2]);
+    int64_t x, y;
+    double dx = 0, dy = 0;
+    const int ka = numKind(av, x, dx);
+    if (!ka) return false;
+    int kb;
+    bool bothInt;
+    if constexpr (rightImm) {
+        kb = 1;
+        y = int16_t(I.b);
+        bothInt = av.tag == Tag::Int;
+    } else {
+        const Value &bv = sp[-1];
+        kb = numKind(bv, y, dy);
+        if (!kb) return false;
+        bothInt = av.tag == Tag::Int && bv.tag == Tag::Int;
+    }
+    if constexpr (K <= 3) {
+        Tag rt;
+        int64_t raw;
+        if (ka == 1 && kb == 1) {
+            if constexpr (K == 3) {
+                if (y == 0 || y == -1) return false;
+                int64_t r = x % y;
+                rt = bothInt ? Tag::Int : Tag::Long;
+                raw = bothInt ? int64_t(int16_t(r)) : int64_t(int32_t(r));
+            } else {
+                int64_t r = K == 0 ? x + y : (K == 1 ? x - y : x * y);
+                if (bothInt && r >= -32768 && r <= 32767) { rt = Tag::Int; raw = int16_t(r); }
+                else if (r >= INT32_MIN && r <= INT32_MAX) { rt = Tag::Long; raw = int32_t(r); }
+                else { rt = Tag::Double; double d = double(r); memcpy(&raw, &d, 8); }
+            }
+        } else {
+            if constexpr (K == 3) return false;
+            if (ka == 1) dx = double(x);
+            if (kb == 1) dy = double(y);
+            double d = K == 0 ? dx + dy : (K == 1 ? dx - dy : dx * dy);
+            if (std::isinf(d)) return false;
+            rt = Tag::Double;
+            memcpy(&raw, &d, 8);
+        }
+        if constexpr (n == 2) (--sp)->drop();
+        if (I.d) {
+            if constexpr (n > 0) (--sp)->drop();
+            Value &slot = L[I.d - 1];
+            Value &dst = slot.tag >= Tag::RefElem ? slot.derefMut() : slot;
+            if (dst.tag >= Tag::Str && dst.tag < Tag::Ref) dst.release();
+            dst.tag = rt;
+            dst.raw = raw;
+            return true;
+        }
+        if constexpr (n == 0) {
+            sp->tag = rt;
+            sp->raw = raw;
+            ++sp;
+        } else {
+            Value &top = sp[-1];
+            top.tag = rt; // a number was there: nothing to release
+            top.raw = raw;
+        }
+        return true;
+    } else {
+        int c;
+        if (ka == 1 && kb == 1) c = x < y ? -1 : (x > y ? 1 : 0);
+        else {
+            if (ka == 1) dx = double(x);
+            if (kb == 1) dy = double(y);
+            if (dx != dx || dy != dy) return false; // NaN: the general rule
+            c = dx < dy ? -1 : (dx > dy ? 1 : 0);
+        }
+        const bool t = K == 4 ? c == 0 : K == 5 ? c != 0 : K == 6 ? c < 0 : K == 7 ? c <= 0 : K == 8 ? c > 0 : c >= 0;
+        if constexpr (n == 2) { sp -= 2; sp[0].tag = Tag::Empty; sp[1].tag = Tag::Empty; }
+        if constexpr (n == 1) { --sp; sp->tag = Tag::Empty; }
+        if (I.d > 0) {
+            if (!t) {
+                if (code + (I.d - 1) < next) in.checkStop();
+                next = code + (I.d - 1);
+            }
+            return true;
+        }
+        sp->tag = Tag::Bool;
+        sp->raw = t;
+        ++sp;
+        return true;
+    }
 }
 
 void finishBinary(Value *&sp, Value *L, const Ins &in, Value r)
@@ -634,7 +733,7 @@ Value Interp::exec(Frame &f, int pc)
         try {
             for (;;) {
                 // threaded dispatch: one indirect jump per handler predicts far better than a switch
-                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail, &&L_MovLoc};
+                static void *const labels[] = {&&L_Nop, &&L_Line, &&L_PushConst, &&L_PushInt, &&L_PushEmpty, &&L_PushNull, &&L_PushNothing, &&L_PushMe, &&L_Pop, &&L_Dup, &&L_LdLoc, &&L_LdGlb, &&L_LdFld, &&L_StLoc, &&L_StGlb, &&L_StFld, &&L_SetLoc, &&L_SetGlb, &&L_SetFld, &&L_RefLoc, &&L_RefGlb, &&L_RefFld, &&L_IdxLoc, &&L_IdxGlb, &&L_IdxFld, &&L_RefIdxLoc, &&L_RefIdxGlb, &&L_RefIdxFld, &&L_StIdxLoc, &&L_StIdxGlb, &&L_StIdxFld, &&L_SetIdxLoc, &&L_SetIdxGlb, &&L_SetIdxFld, &&L_CallGlb, &&L_CallBuiltin, &&L_CallMember, &&L_StMember, &&L_SetMember, &&L_CallMe, &&L_StMe, &&L_SetMe, &&L_Index, &&L_StIndex, &&L_SetIndex, &&L_Add, &&L_Sub, &&L_Mul, &&L_Div, &&L_IDiv, &&L_Mod, &&L_Pow, &&L_Neg, &&L_Concat, &&L_Eq, &&L_Ne, &&L_Lt, &&L_Le, &&L_Gt, &&L_Ge, &&L_Is, &&L_Not, &&L_And, &&L_Or, &&L_Xor, &&L_Eqv, &&L_Imp, &&L_ConcatLoc, &&L_ConcatGlb, &&L_Jmp, &&L_JmpF, &&L_JmpT, &&L_ForInit, &&L_ForStep, &&L_ForEachInit, &&L_ForEachStep, &&L_Ret, &&L_OnErrResume, &&L_OnErrGoto0, &&L_New, &&L_ReDim, &&L_ReDimPreserve, &&L_Erase, &&L_DimArray, &&L_StConstGlb, &&L_Execute, &&L_ExecuteGlobal, &&L_Eval, &&L_CaseEq, &&L_CaseCmp, &&L_LdLocM, &&L_StLocM, &&L_SetLocM, &&L_RefLocM, &&L_Fail, &&L_MovLoc, &&L_FAdd0, &&L_FAdd1, &&L_FAdd2, &&L_FAdd3, &&L_FSub0, &&L_FSub1, &&L_FSub2, &&L_FSub3, &&L_FMul0, &&L_FMul1, &&L_FMul2, &&L_FMul3, &&L_FMod0, &&L_FMod1, &&L_FMod2, &&L_FMod3, &&L_FEq0, &&L_FEq1, &&L_FEq2, &&L_FEq3, &&L_FNe0, &&L_FNe1, &&L_FNe2, &&L_FNe3, &&L_FLt0, &&L_FLt1, &&L_FLt2, &&L_FLt3, &&L_FLe0, &&L_FLe1, &&L_FLe2, &&L_FLe3, &&L_FGt0, &&L_FGt1, &&L_FGt2, &&L_FGt3, &&L_FGe0, &&L_FGe1, &&L_FGe2, &&L_FGe3};
 // A plain goto runs the destructors of the handler's locals; the computed one would not.
 #define DISPATCH() goto dispatch
 #define NEXT() goto dispatch
@@ -856,6 +955,7 @@ Value Interp::exec(Frame &f, int pc)
                     // Operands: a local slot (c & 2) or the stack, and an immediate (c & 1) or
                     // the stack; the result goes to a local (d) or the stack. Integer, Long and
                     // Double operands are computed here without building Values.
+                    const Op k = baseOp(I.op);
                     const Value &av = (I.c & 2) ? L[I.a] : ((I.c & 1) ? sp[-1] : sp[-2]);
                     const Value &bv = sp[-1];
                     int64_t x, y;
@@ -867,14 +967,14 @@ Value Interp::exec(Frame &f, int pc)
                     Tag rt;
                     int64_t rraw;
                     if (ka == 1 && kb == 1) {
-                        int64_t r = I.op == Op::Add ? x + y : (I.op == Op::Sub ? x - y : x * y);
+                        int64_t r = k == Op::Add ? x + y : (k == Op::Sub ? x - y : x * y);
                         if (bothInt && r >= -32768 && r <= 32767) { rt = Tag::Int; rraw = int16_t(r); }
                         else if (r >= INT32_MIN && r <= INT32_MAX) { rt = Tag::Long; rraw = int32_t(r); }
                         else { rt = Tag::Double; double d = double(r); memcpy(&rraw, &d, 8); }
                     } else if (ka && kb) {
                         if (ka == 1) dx = double(x);
                         if (kb == 1) dy = double(y);
-                        double d = I.op == Op::Add ? dx + dy : (I.op == Op::Sub ? dx - dy : dx * dy);
+                        double d = k == Op::Add ? dx + dy : (k == Op::Sub ? dx - dy : dx * dy);
                         if (std::isinf(d)) throwError(E_Overflow);
                         rt = Tag::Double;
                         memcpy(&rraw, &d, 8);
@@ -882,7 +982,7 @@ Value Interp::exec(Frame &f, int pc)
                         Value imm;
                         if (I.c & 1) { imm.tag = Tag::Int; imm.raw = int16_t(I.b); }
                         const Value &sa = av.deref(), &sb = (I.c & 1) ? imm : bv;
-                        Value r = I.op == Op::Add ? opAdd(sa, sb) : (I.op == Op::Sub ? opSub(sa, sb) : opMul(sa, sb));
+                        Value r = k == Op::Add ? opAdd(sa, sb) : (k == Op::Sub ? opSub(sa, sb) : opMul(sa, sb));
                         finishBinary(sp, L, I, std::move(r));
                         NEXT();
                     }
@@ -937,7 +1037,7 @@ Value Interp::exec(Frame &f, int pc)
                     for (int n = stackOperands(I); n > 0; --n) (--sp)->drop();
                     bool t = false;
                     if (c != 2) {
-                        switch (I.op) {
+                        switch (baseOp(I.op)) {
                         case Op::Eq: t = c == 0; break;
                         case Op::Ne: t = c != 0; break;
                         case Op::Lt: t = c < 0; break;
@@ -1039,7 +1139,13 @@ Value Interp::exec(Frame &f, int pc)
                     const Value &end = L[I.b], &step = L[I.b + 1];
                     if (step.tag == Tag::Empty) NEXT(); // its For line failed: leave the loop
                     bool more;
-                    if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
+                    if (var->tag == Tag::Long && step.tag == Tag::Int && end.tag == Tag::Long) {
+                        // the common counting loop past 32767
+                        int64_t n = int64_t(var->l) + step.i;
+                        if (n >= INT32_MIN && n <= INT32_MAX) var->raw = int32_t(n);
+                        else { var->tag = Tag::Double; var->d = double(n); }
+                        more = step.i >= 0 ? n <= end.l : n >= end.l;
+                    } else if (var->tag == Tag::Int && step.tag == Tag::Int && end.tag == Tag::Int) {
                         int32_t n = int32_t(var->i) + step.i;
                         if (n > 32767 || n < -32768) { var->tag = Tag::Long; var->raw = n; }
                         else var->raw = int16_t(n);
@@ -1206,6 +1312,46 @@ Value Interp::exec(Frame &f, int pc)
                     NEXT();
                 }
                 L_Fail: throwError(I.a);
+                L_FAdd0: if (fastBinary<0, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FAdd1: if (fastBinary<0, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FAdd2: if (fastBinary<0, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FAdd3: if (fastBinary<0, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FSub0: if (fastBinary<1, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FSub1: if (fastBinary<1, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FSub2: if (fastBinary<1, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FSub3: if (fastBinary<1, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FMul0: if (fastBinary<2, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FMul1: if (fastBinary<2, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FMul2: if (fastBinary<2, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FMul3: if (fastBinary<2, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Add;
+                L_FMod0: if (fastBinary<3, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Mod;
+                L_FMod1: if (fastBinary<3, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Mod;
+                L_FMod2: if (fastBinary<3, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Mod;
+                L_FMod3: if (fastBinary<3, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Mod;
+                L_FEq0: if (fastBinary<4, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FEq1: if (fastBinary<4, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FEq2: if (fastBinary<4, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FEq3: if (fastBinary<4, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FNe0: if (fastBinary<5, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FNe1: if (fastBinary<5, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FNe2: if (fastBinary<5, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FNe3: if (fastBinary<5, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLt0: if (fastBinary<6, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLt1: if (fastBinary<6, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLt2: if (fastBinary<6, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLt3: if (fastBinary<6, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLe0: if (fastBinary<7, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLe1: if (fastBinary<7, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLe2: if (fastBinary<7, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FLe3: if (fastBinary<7, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGt0: if (fastBinary<8, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGt1: if (fastBinary<8, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGt2: if (fastBinary<8, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGt3: if (fastBinary<8, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGe0: if (fastBinary<9, 0>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGe1: if (fastBinary<9, 1>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGe2: if (fastBinary<9, 2>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
+                L_FGe3: if (fastBinary<9, 3>(sp, L, I, next, code, *this)) NEXT(); goto L_Eq;
                 L_MovLoc: {
                     const Value &src = L[I.b].deref();
                     Value &slot = L[I.a];

@@ -100,6 +100,7 @@ public:
     uint32_t rndSeed = 0x50000;
     double lastRnd = 0;
     int maxDepth = 1800;
+    int lcid = 1033; // SetLocale
     int depth = 0;
 
     [[noreturn]] void abortRun();

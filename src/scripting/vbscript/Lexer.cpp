@@ -139,7 +139,7 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
             int j = i + 1;
             while (j < n && p[j] != QLatin1Char('#') && p[j] != QLatin1Char('\r') && p[j] != QLatin1Char('\n')) ++j;
             double d;
-            if (j >= n || p[j] != QLatin1Char('#') || !parseDate(QString(p + i + 1, j - i - 1), d))
+            if (j >= n || p[j] != QLatin1Char('#') || !parseDate(QString(p + i + 1, j - i - 1), d, false))
                 throwCompileError(1032, line, start - lineStart + 1);
             Token &t = push(Tok::Date, start);
             t.value = Value::date(d);

@@ -13,6 +13,34 @@ namespace vbs {
 
 bool Object::enumerate(Interp &, std::vector<Value> &) { return false; }
 
+namespace {
+const LocaleConv kLocales[] = {
+    {1033, "en_US", '.', ',', false, '/', true, "$", false},
+    {2057, "en_GB", '.', ',', true, '/', false, "\u00a3", false},
+    {1031, "de_DE", ',', '.', true, '.', false, "\u20ac", true},
+    {3079, "de_AT", ',', '.', true, '.', false, "\u20ac", true},
+    {2055, "de_CH", '.', '\'', true, '.', false, "Fr.", false},
+    {1036, "fr_FR", ',', ' ', true, '/', false, "\u20ac", true},
+    {1040, "it_IT", ',', '.', true, '/', false, "\u20ac", true},
+    {3082, "es_ES", ',', '.', true, '/', false, "\u20ac", true},
+    {1043, "nl_NL", ',', '.', true, '-', false, "\u20ac", false},
+};
+} // namespace
+
+const LocaleConv *findLocale(int lcid)
+{
+    for (const LocaleConv &l : kLocales)
+        if (l.lcid == lcid) return &l;
+    return nullptr;
+}
+
+const LocaleConv &localeConv()
+{
+    Interp *in = Interp::current();
+    const LocaleConv *l = in ? findLocale(in->lcid) : nullptr;
+    return l ? *l : kLocales[0];
+}
+
 Value Value::array(ArrayData *a)
 {
     Value v;
@@ -127,6 +155,13 @@ double roundEven(double d) { return std::nearbyint(d); }
 bool parseNumber(const QString &str, double &out)
 {
     QString s = str.trimmed();
+    const LocaleConv &lc = localeConv();
+    if (lc.decimal != '.') {
+        // "1.234,5" in German: group separators go, the decimal comma becomes a point
+        if (s.contains(QLatin1Char('.')) && lc.group != '.') return false;
+        s.remove(QLatin1Char(lc.group));
+        s.replace(QLatin1Char(lc.decimal), QLatin1Char('.'));
+    }
     if (s.isEmpty()) return false;
     if (s.size() > 2 && s[0] == QLatin1Char('&')) {
         QChar k = s[1].toUpper();
@@ -279,7 +314,10 @@ QString formatDouble(double d, int digits)
     if (std::isinf(d)) return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", digits, d);
-    return QString::fromLatin1(buf);
+    QString s = QString::fromLatin1(buf);
+    const char dec = localeConv().decimal;
+    if (dec != '.') s.replace(QLatin1Char('.'), QLatin1Char(dec));
+    return s;
 }
 
 static QString formatCurrency(int64_t cy)
@@ -290,7 +328,7 @@ static QString formatCurrency(int64_t cy)
     if (frac) {
         QString f = QString::number(frac < 0 ? -frac : frac).rightJustified(4, QLatin1Char('0'));
         while (f.endsWith(QLatin1Char('0'))) f.chop(1);
-        s += QLatin1Char('.') + f;
+        s += QLatin1Char(localeConv().decimal) + f;
     }
     return s;
 }
@@ -302,22 +340,29 @@ QString formatDate(double d)
     double whole = std::trunc(d);
     double frac = std::fabs(d - whole);
     QString out;
+    const LocaleConv &lc = localeConv();
     if (whole != 0 || frac == 0) {
         QDate date = kEpoch.addDays(qint64(whole));
-        out = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+        if (!lc.dayFirst) out = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+        else
+            out = QString::number(date.day()).rightJustified(2, QLatin1Char('0')) + QLatin1Char(lc.dateSep)
+                  + QString::number(date.month()).rightJustified(2, QLatin1Char('0')) + QLatin1Char(lc.dateSep)
+                  + QString::number(date.year());
     }
     if (frac != 0) {
         int secs = int(std::lround(frac * 86400.0));
         if (secs >= 86400) secs = 86399;
         int h = secs / 3600, m = (secs / 60) % 60, s = secs % 60;
-        QString t = QStringLiteral("%1:%2:%3 %4").arg(h % 12 == 0 ? 12 : h % 12).arg(m, 2, 10, QLatin1Char('0'))
-                        .arg(s, 2, 10, QLatin1Char('0')).arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        QString t = lc.clock12 ? QStringLiteral("%1:%2:%3 %4").arg(h % 12 == 0 ? 12 : h % 12).arg(m, 2, 10, QLatin1Char('0'))
+                                     .arg(s, 2, 10, QLatin1Char('0')).arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"))
+                               : QStringLiteral("%1:%2:%3").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'))
+                                     .arg(s, 2, 10, QLatin1Char('0'));
         out = out.isEmpty() ? t : out + QLatin1Char(' ') + t;
     }
     return out;
 }
 
-bool parseDate(const QString &text, double &out)
+bool parseDate(const QString &text, double &out, bool localeOrder)
 {
     static const QRegularExpression re(QStringLiteral(
         "^\\s*(?:(\\d{1,4})([-/.])(\\d{1,2})\\2(\\d{1,4})|(\\d{1,2})[-/ ]([A-Za-z]{3,9})[-/ ,]+(\\d{2,4})|([A-Za-z]{3,9})\\s+(\\d{1,2}),?\\s+(\\d{2,4}))?"
@@ -339,7 +384,7 @@ bool parseDate(const QString &text, double &out)
         if (m.capturedLength(1)) {
             int a = m.captured(1).toInt(), b = m.captured(3).toInt(), c = m.captured(4).toInt();
             if (m.capturedLength(1) >= 3) { y = a; mo = b; d = c; }
-            else if (m.captured(2) == QLatin1String(".")) { d = a; mo = b; y = c; }
+            else if (m.captured(2) == QLatin1String(".") || (localeOrder && localeConv().dayFirst)) { d = a; mo = b; y = c; }
             else { mo = a; d = b; y = c; }
             if (m.capturedLength(4) <= 2 && m.capturedLength(1) < 3) y += y < 30 ? 2000 : 1900;
         } else if (m.capturedLength(5)) {

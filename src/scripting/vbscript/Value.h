@@ -98,7 +98,15 @@ struct Value {
     static Value currency(int64_t scaled) { Value v; v.tag = Tag::Cur; v.cy = scaled; return v; }
     static Value date(double x) { Value v; v.tag = Tag::Date; v.d = x; return v; }
     static Value error(int32_t code) { Value v; v.tag = Tag::Err; v.l = code; return v; }
-    static Value str(QString s) { Value v; v.tag = Tag::Str; v.s = new StrBox(std::move(s)); return v; }
+    // Zero-length strings share one box, so an array of them costs its slots only.
+    static Value str(QString s)
+    {
+        Value v;
+        v.tag = Tag::Str;
+        v.s = s.isEmpty() ? emptyBox() : new StrBox(std::move(s));
+        return v;
+    }
+    static StrBox *emptyBox();
     static Value object(Object *o) { Value v; v.tag = Tag::Obj; v.o = o; if (o) ++o->rc; return v; }
     static Value nothing() { return object(nullptr); }
     static Value array(ArrayData *a); // takes a new reference
@@ -156,6 +164,14 @@ inline void Value::addRef()
     }
 }
 
+inline StrBox *Value::emptyBox()
+{
+    // never freed: its count starts far above anything the references could take away
+    static StrBox *const box = [] { auto *b = new StrBox(QString()); b->rc = 1 << 30; return b; }();
+    ++box->rc;
+    return box;
+}
+
 inline void Value::release()
 {
     // a count that stays above zero is the common case
@@ -177,6 +193,20 @@ inline Value &Value::derefMut()
     return *this;
 }
 
+// The conventions of the locale SetLocale chose, which conversions and formats follow.
+struct LocaleConv {
+    int lcid;
+    const char *name;  // for Qt's month and day names
+    char decimal, group;
+    bool dayFirst;     // 13.12.2026 rather than 12/13/2026
+    char dateSep;
+    bool clock12;      // 1:05:00 PM rather than 13:05:00
+    const char *currency;
+    bool currencyAfter; // "1.234,50 €"
+};
+const LocaleConv &localeConv(); // of the running interpreter; en-US without one
+const LocaleConv *findLocale(int lcid);
+
 // Conversions following the language's rules; they throw VbsError on failure.
 int varType(const Value &v);
 QString typeName(const Value &v);
@@ -193,7 +223,8 @@ bool isNumericValue(const Value &v);
 QString formatDouble(double d, int digits = 15);
 QString formatDate(double d);
 // Date text to an OLE date; false when not a date.
-bool parseDate(const QString &s, double &out);
+// Source literals (#1/2/2000#) are always month first; text follows the locale.
+bool parseDate(const QString &s, double &out, bool localeOrder = true);
 double roundEven(double d);
 
 // Operators. All propagate Null where the language does.
