@@ -230,6 +230,7 @@ void frmMain::buildViewMenu()
         });
     });
     m_docOnlyActions << repeat;
+    buildScriptCommands(tools);
 }
 
 void frmMain::buildWindowMenu()

@@ -14,6 +14,7 @@
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
+#include "ScriptHost.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    delete m_scripts;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
@@ -323,6 +325,7 @@ void frmMain::Load()
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
+        runStartupMacro();
         // The start-up actions must not change the last-used folder.
         if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
@@ -555,6 +558,8 @@ void frmMain::followActiveChild()
         if (doc)
             doc->Activate();
     }
+    if (w)
+        m_switcher->Activated(w);
     const int i = tabIndexOf(w);
     if (i >= 0 && i != m_tabs->currentIndex()) {
         m_refreshingTabs = true;
@@ -757,6 +762,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_ended) {
         event->accept();
+        return;
+    }
+    if (stopScriptForClose()) {
+        event->ignore();
         return;
     }
     saveSession();

@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentHost.h"
+#include "ScriptServices.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,7 +23,7 @@ class QToolBar;
 // command-line files), the shutdown order (session, close the child windows, store window and
 // print settings, clear the recovery folder), the menus, toolbars, status bar and window tabs,
 // and routes commands to the active child window.
-class frmMain : public QMainWindow, public DocumentHost
+class frmMain : public QMainWindow, public DocumentHost, public ScriptServices
 {
     Q_OBJECT
 public:
@@ -86,6 +87,19 @@ public:
     // Opens each file as a document, in order; a failure on one name does not stop the others.
     void OpenFiles(const QStringList &names);
 
+    // Macros: the script host, the macros submenu and the start-up macro.
+    class ScriptHost &Scripts() { return *m_scripts; }
+    void RebuildMacrosMenu();
+    void RunMacro(const QString &name);
+    QWidget *ScriptActiveChild() const override { return ActiveChild(); }
+    frmProgramming *ScriptActiveDocument() const override { return ActiveDocument(); }
+    int ScriptDocumentCount() const override;
+    frmProgramming *ScriptNewDocument(const QString &language) override;
+    void ScriptOpenDocument(const QString &path) override;
+    void ScriptCloseActiveChild() override { CloseActive(); }
+    QWidget *ScriptMainWindow() override { return this; }
+    void ScriptShowTip(const QString &headline, const QString &text) override { ShowTip(headline, text); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -102,6 +116,10 @@ private:
     // Editing commands, their menu entries, toolbar buttons and the quick search band.
     void buildEditingCommands();
     void buildToolbars();
+    void buildScriptCommands(QMenu *tools);
+    void runStartupMacro();
+    // Closing while a script runs: stops it and closes again once it has unwound.
+    bool stopScriptForClose();
     void buildStatusBar();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
@@ -156,6 +174,7 @@ private:
     QList<QAction *> m_docOnlyActions;
     QPointer<frmProgramming> m_activeDoc;
     class frmTooltip *m_tip = nullptr;
+    class ScriptHost *m_scripts = nullptr;
     QString m_lastFolder;
     class QStyle *m_childStyle = nullptr;
     bool m_loaded = false;

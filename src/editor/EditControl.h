@@ -7,10 +7,10 @@
 #include <Qsci/qsciscintilla.h>
 #include <QImage>
 #include <QTimer>
-
-class QMimeData;
 #include <memory>
 #include <vector>
+
+class QMimeData;
 
 // A selection as lines and columns, all counted from 0; columns are character offsets within
 // the line (UTF-16 units, as QString counts them). Past the line's end only with virtual space.

@@ -7,7 +7,12 @@
 
 namespace vbs {
 
-Engine::Engine() : m_hooks(new Hooks) { reset(); }
+Engine::Engine()
+    : m_hooks(new Hooks), m_stop(std::make_shared<std::atomic<bool>>(false)),
+      m_poll(std::make_shared<std::atomic<bool>>(false)), m_hard(std::make_shared<std::atomic<bool>>(false))
+{
+    reset();
+}
 
 Engine::~Engine()
 {
@@ -20,7 +25,6 @@ Interp &Engine::interp() { return *m_interp; }
 
 void Engine::reset()
 {
-    auto stop = m_interp ? m_interp->stopFlag : std::make_shared<std::atomic<bool>>(false);
     if (m_interp && m_running) {
         // the paused run unwinds when control comes back to it; its state lives until then
         m_interp->aborted = true;
@@ -28,17 +32,33 @@ void Engine::reset()
     }
     m_interp = std::make_shared<Interp>();
     m_interp->hooks = m_hooks.get();
-    m_interp->stopFlag = stop;
+    m_interp->stopFlag = m_stop;
+    m_interp->pollFlag = m_poll;
+    m_interp->hardStop = m_hard;
 }
 
-void Engine::interrupt() { m_interp->stopFlag->store(true); }
+void Engine::interrupt()
+{
+    m_hard->store(true);
+    m_stop->store(true);
+}
+
+void Engine::requestPoll()
+{
+    m_poll->store(true);
+    m_stop->store(true);
+}
 
 void Engine::raiseError(int number, const QString &description) { QtObject::setPending(number, description); }
 
 template <typename F> bool Engine::guarded(F &&f)
 {
     std::shared_ptr<Interp> keep = m_interp;
-    if (m_running == 0) keep->stopFlag->store(false);
+    if (m_running == 0) {
+        m_hard->store(false);
+        m_poll->store(false);
+        m_stop->store(false);
+    }
     ++m_running;
     bool ok = true;
     ScriptError err;

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     const ScriptError &error() const { return m_error; }
     // Stops the running script at its next loop turn, call or host call.
     void interrupt();
+    // Asks the running script to call hooks().poll at its next loop turn or call; any thread.
+    // Costs nothing while not asked.
+    void requestPoll();
     bool isRunning() const { return m_running > 0; }
 
     // Dialog hooks (MsgBox, InputBox) and extra CreateObject classes.
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<Hooks> m_hooks;
     ScriptError m_error;
     int m_running = 0;
+    // Shared by every interpreter of this engine, so other threads never touch m_interp.
+    std::shared_ptr<std::atomic<bool>> m_stop, m_poll, m_hard;
 };
 
 // Converts between the engine's values and Qt's.

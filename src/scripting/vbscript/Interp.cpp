@@ -112,6 +112,15 @@ int Interp::globalSlot(const QString &lname)
     return i;
 }
 
+void Interp::stopOrPoll()
+{
+    if (aborted || hardStop->load()) abortRun();
+    // Clear first, then take the request: one made meanwhile raises the flag again.
+    stopFlag->store(false);
+    if (pollFlag->exchange(false) && hooks->poll) hooks->poll();
+    if (aborted || hardStop->load()) abortRun();
+}
+
 void Interp::abortRun()
 {
     VbsError e;

@@ -49,6 +49,9 @@ struct Hooks {
     std::function<QString(const QString &prompt, const QString &title, const QString &def, bool &cancelled)> inputBox;
     // Objects by ProgID beyond the built-in ones; null for unknown.
     std::function<Object *(const QString &progId)> createObject;
+    // Called on the script's thread when the host asked for a turn (Engine::requestPoll), so it
+    // can process its window events while a script loops.
+    std::function<void()> poll;
 };
 
 // One loaded script: its globals, procedures, classes and the machine that runs them.
@@ -91,6 +94,8 @@ public:
     void storeIndexed(Value &target, Value *args, int argc, Value v, bool set);
 
     std::shared_ptr<std::atomic<bool>> stopFlag = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> pollFlag = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> hardStop = std::make_shared<std::atomic<bool>>(false);
     bool aborted = false; // reset while running: unwind
     Hooks ownHooks;
     Hooks *hooks = &ownHooks;
@@ -106,8 +111,10 @@ public:
     [[noreturn]] void abortRun();
     void checkStop()
     {
-        if (stopFlag->load(std::memory_order_relaxed) || aborted) abortRun();
+        if (stopFlag->load(std::memory_order_relaxed) || aborted) stopOrPoll();
     }
+    // The slow path of checkStop: a poll request runs the host's hook, a real stop unwinds.
+    void stopOrPoll();
 
 private:
     friend class Compiler;

@@ -1,0 +1,55 @@
+#pragma once
+#include <QObject>
+#include <QVariant>
+
+class ScriptHost;
+class frmProgramming;
+
+// The command object a script sees as "Scrivolant" (its members also without the name). One is
+// made for every run and holds no state; once its run was reset it refuses to act.
+class Befehle : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant WindowCount READ WindowCount)
+    Q_PROPERTY(QVariant CurrentFilehWnd READ CurrentFilehWnd)
+    Q_PROPERTY(QVariant MainhWnd READ MainhWnd)
+public:
+    explicit Befehle(ScriptHost *host);
+
+    Q_INVOKABLE void Wait(const QVariant &seconds);
+    Q_INVOKABLE void SetText(const QString &text);
+    Q_INVOKABLE QString GetText();
+    Q_INVOKABLE void SetSelText(const QString &text);
+    Q_INVOKABLE QString GetSelText();
+    Q_INVOKABLE QString ReadInFile(const QString &path);
+    Q_INVOKABLE void WriteToFile(const QString &path, const QString &text);
+    Q_INVOKABLE void LoadButton(const QVariant &index, const QString &procedure);
+    Q_INVOKABLE void LoadLabel(const QVariant &index, const QString &caption, const QString &procedure);
+    Q_INVOKABLE void LoadTextbox(const QVariant &index, const QString &procedure);
+    Q_INVOKABLE void LoadEditbox(const QVariant &index, const QString &procedure);
+    Q_INVOKABLE void LoadCombobox(const QVariant &index, const QString &procedure);
+    Q_INVOKABLE void LoadListbox(const QVariant &index, const QString &procedure);
+    Q_INVOKABLE QVariant GetWindowCount();
+    Q_INVOKABLE QVariant GetFilename();
+    Q_INVOKABLE void NewDoc(const QString &language = QString(), const QString &defaultText = QString());
+    Q_INVOKABLE void OpenDoc(const QString &fileName = QString());
+    Q_INVOKABLE QVariant CloseCurrent();
+    QVariant WindowCount();
+    QVariant CurrentFilehWnd();
+    QVariant MainhWnd();
+    Q_INVOKABLE void Beep();
+    Q_INVOKABLE void Hourglass();
+    Q_INVOKABLE void ShowTipBox(const QString &text, const QString &headline);
+    Q_INVOKABLE QString GetWebFileContents(const QVariant &url);
+
+    // Largest file ReadInFile reads; larger ones (and endless devices) read as "".
+    static constexpr qint64 kMaxReadSize = qint64(256) << 20;
+
+private:
+    bool alive() const;
+    frmProgramming *document();
+    void load(int kind, const QVariant &index, const QString &caption, const QString &procedure);
+
+    ScriptHost *m_host;
+    quint64 m_generation;
+};

@@ -1,0 +1,33 @@
+#include "Macros.h"
+
+#include "AppFolder.h"
+#include "FileStream.h"
+
+#include <QDir>
+
+namespace Macros {
+
+QString Folder() { return AppFolder(QStringLiteral("Scripts")); }
+
+QStringList Names(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    QStringList names;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &f : files)
+        if (f.endsWith(QLatin1String(".svm"), Qt::CaseSensitive))
+            names << f.chopped(4);
+    names.sort(); // a stable order for the menu: the folder's own order is arbitrary here
+    if (names.isEmpty())
+        names << QString();
+    return names;
+}
+
+QString Text(const QString &name, const QString &folder)
+{
+    return ReadFile(QDir(folder).filePath(name)).value_or(QString());
+}
+
+} // namespace Macros

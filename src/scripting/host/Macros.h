@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The stored macros: files ending in ".svm" (exact case) in the folder "Scripts".
+namespace Macros {
+// The folder of the stored scripts, with a trailing separator.
+QString Folder();
+// Names of the macros without the extension, in the folder's order; one empty name when there
+// is none. Empty (no entry at all) when the folder is missing.
+QStringList Names(const QString &folder = Folder());
+// The text of a stored macro; "" when it cannot be read.
+QString Text(const QString &name, const QString &folder = Folder());
+} // namespace Macros

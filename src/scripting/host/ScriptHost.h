@@ -1,0 +1,69 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Befehle;
+class ScriptClipboard;
+class ScriptForm;
+class ScriptServices;
+class frmProgramming;
+namespace vbs { class Engine; }
+
+// Runs macros in the editor: one engine for the program, reset before every run, with the
+// named objects "Clipboard", "Scrivolant" (a new command object) and "ScriptWindow". Runs happen
+// on the user-interface thread; while a script loops, window events are processed a few times a
+// second so that Stop and closing the program work.
+class ScriptHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptHost(ScriptServices *services, QObject *parent = nullptr);
+    ~ScriptHost() override;
+
+    // Runs `procedure` of `script`; a failure shows the "Skriptfehler" message. True when the run
+    // ended without failure (also false when Stop or a newer run ended it).
+    bool ExecuteScript(const QString &script, const QString &procedure, bool closeScriptWindow,
+                       const QString &language = QStringLiteral("VBScript"));
+    // Closes the script window and discards the engine's code and objects; a running script
+    // stops at its next step.
+    void ResetScriptEngine();
+    // Evaluates the caret line of the document as an expression and writes the result on a new
+    // line below it (an empty line when it cannot be evaluated).
+    void EvaluateLine(frmProgramming *doc);
+
+    ScriptForm *scriptForm() const;
+    ScriptServices *services() const { return m_services; }
+    vbs::Engine &engine() { return *m_engine; }
+    // Counts resets: a command object created for an older run no longer acts.
+    quint64 generation() const { return m_generation; }
+    bool isRunning() const;
+    // Hourglass pointer for the rest of the run.
+    void showHourglass();
+    // Called when a run starts (the main window closes the script library).
+    std::function<void()> BeforeRun;
+    // How often a looping script lets window events run (milliseconds).
+    static constexpr int kPollInterval = 40;
+
+private:
+    void addNamedObjects(bool all);
+    void restorePointer();
+    void startTicker();
+    void stopTicker();
+    void poll();
+    void report(const QString &description, int number);
+
+    ScriptServices *m_services;
+    std::unique_ptr<vbs::Engine> m_engine;
+    QPointer<ScriptForm> m_form;
+    ScriptClipboard *m_clipboard = nullptr;
+    QPointer<Befehle> m_befehle;
+    quint64 m_generation = 0;
+    int m_hourglass = 0;
+    int m_depth = 0;
+    int m_polling = 0;
+    struct Ticker;
+    std::unique_ptr<Ticker> m_ticker;
+};
