@@ -247,7 +247,27 @@ void frmMain::buildWindowMenu()
             s->showNormal();
     });
     window->addSeparator();
-    connect(addAction(window, "mnuWindowCascade", 177), &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    // Qt's own cascade shrinks each window to its size hint, a few lines high; here each one
+    // keeps two thirds of the area, one title bar further down and to the right than the last.
+    connect(addAction(window, "mnuWindowCascade", 177), &QAction::triggered, this, [this] {
+        const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        const QRect area = m_mdi->viewport()->rect();
+        const QSize size(std::max(area.width() * 2 / 3, 200), std::max(area.height() * 2 / 3, 150));
+        int step = 0;
+        for (QMdiSubWindow *sub : subs) {
+            sub->showNormal();
+            const int offset = std::max(sub->height() - sub->widget()->height(), 20);
+            QPoint at(step * offset, step * offset);
+            if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) {
+                step = 0; // begin again at the corner rather than leave the area
+                at = {0, 0};
+            }
+            sub->setGeometry(QRect(at, size));
+            ++step;
+        }
+        if (QMdiSubWindow *active = m_mdi->activeSubWindow())
+            active->raise();
+    });
     // Side by side: each window as high as the frame; stacked: each as wide as the frame.
     auto tile = [this](bool sideBySide) {
         const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);

@@ -442,7 +442,6 @@ void frmMain::addTab(QWidget *child)
     m_tabs->setTabData(i, HwndOf(child));
     m_tabWindows.append(child);
     m_refreshingTabs = false;
-    updateTitle();
     if (m_batch == 0)
         m_tabs->show();
 }
@@ -567,6 +566,8 @@ void frmMain::followActiveChild()
         m_tabs->setCurrentIndex(i);
         m_refreshingTabs = false;
     }
+    if (w)
+        m_switcher->Activated(w);
     updateTitle();
 }
 

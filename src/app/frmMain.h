@@ -121,7 +121,6 @@ private:
     // Closing while a script runs: stops it and closes again once it has unwound.
     bool stopScriptForClose();
     void buildStatusBar();
-    void updateTitle();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
     // Reopen and save with an encoding, line-end conversion, their status-bar sections.
@@ -136,6 +135,7 @@ private:
     void onSubWindowActivated(QMdiSubWindow *window);
     // The document commands, window tab and title follow the active child window.
     void followActiveChild();
+    void updateTitle();
     // Window tabs, one per child window in creation order, kept one change at a time: laying
     // out every tab again on each open made opening many files slow.
     int tabIndexOf(const QWidget *child) const;

@@ -185,10 +185,10 @@ signals:
     void CodeListChosen(CodeList *list, bool *handled);
     // The highlighted entry changed: a tip text for it, shown beside the list.
     void CodeListTip(CodeList *list, int item, QString *tip);
-    // The encoding or the line-end style changed (set, detected by loading, or by a save).
-    void FileFormatChanged();
     // The Insert key switched between inserting and overwriting.
     void OverwriteChanged(bool overwrite);
+    // The encoding or the line-end style changed (set, detected by loading, or by a save).
+    void FileFormatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -463,6 +464,26 @@ TEST_F(KeysTest, TitleBarsAndTheChangedMarkThroughTileAndMaximize)
         EXPECT_EQ(w->windowTitle().count("Scrivolant"), 1);
     }
     EXPECT_NE(a, nullptr);
+}
+
+// Cascaded windows stay large enough to work in and inside the area, each one offset.
+TEST_F(KeysTest, CascadedWindowsKeepAUsableSize)
+{
+    start();
+    for (int i = 0; i < 3; ++i)
+        w->docs().LoadNewDoc();
+    settle();
+    w->actionNamed("mnuWindowCascade")->trigger();
+    settle();
+    const QRect area = w->mdiArea()->viewport()->rect();
+    QSet<int> tops;
+    for (QMdiSubWindow *s : w->mdiArea()->subWindowList()) {
+        EXPECT_GE(s->width(), area.width() / 2);
+        EXPECT_GE(s->height(), area.height() / 2);
+        EXPECT_TRUE(area.contains(s->geometry()));
+        tops.insert(s->y());
+    }
+    EXPECT_EQ(tops.size(), w->mdiArea()->subWindowList().size());
 }
 
 // The English interface shows English fixed texts; without a string file they are German.

@@ -113,9 +113,9 @@ TEST_F(ManyDocumentsTest, SessionOfManyDocumentsRestoresWithItsTabs)
     start();
     ASSERT_EQ(documents().size(), files.size());
     EXPECT_EQ(tabTexts(), captions());
-    // The session's current document (the first one here) comes to the front again.
+    // The document that was current when the session was written is current again.
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
-    EXPECT_EQ(w->ActiveDocument(), documents().first());
+    EXPECT_EQ(w->ActiveDocument()->CurFilename(), files.first());
     // The start-up actions leave the last-used folder alone.
     EXPECT_NE(GetSetting(AppName::T, "Konfig", "Pfad"), docsDir);
 }
