@@ -564,7 +564,7 @@ void frmProgramming::AutosaveDocument()
     // The window keeps rewriting the file it chose first; the first window with a caption takes
     // the plain name, later ones a numbered one.
     QString path = m_recoveryFile;
-    if (path.isEmpty() || !path.startsWith(folder)) {
+    if (path.isEmpty() || path.left(path.lastIndexOf(QLatin1Char('/')) + 1) != folder) {
         int number = 1;
         do
             path = folder + BackupFiles::RecoveryFileName(windowTitle(), number++);
