@@ -7,37 +7,37 @@
 
 CommandRegistry::CommandRegistry(QMainWindow *frame) : QObject(frame), m_frame(frame) {}
 
-QAction *CommandRegistry::Register(const CommandSpec &spec)
+QAction *CommandRegistry::Register(const CommandInfo &info)
 {
-    auto *menu = m_frame->findChild<QMenu *>(spec.menu);
+    auto *menu = m_frame->findChild<QMenu *>(info.menu);
     if (!menu)
         return nullptr;
     // The caption is a number until the interface strings are applied; the key text that a
     // handler of its own serves goes after a tab, as the menus show it.
-    auto *a = new QAction(QString::number(spec.caption), menu);
-    a->setObjectName(spec.name);
-    a->setShortcuts(spec.keys);
+    auto *a = new QAction(QString::number(info.caption), menu);
+    a->setObjectName(info.name);
+    a->setShortcuts(info.keys);
     // Keys reach the frame's commands from its tool windows (the find dialog) too.
     a->setShortcutContext(Qt::ApplicationShortcut);
-    if (!spec.icon.isNull())
-        a->setIcon(spec.icon);
-    if (spec.run)
-        connect(a, &QAction::triggered, this, [run = spec.run] { run(); });
+    if (!info.icon.isNull())
+        a->setIcon(info.icon);
+    if (info.run)
+        connect(a, &QAction::triggered, this, [run = info.run] { run(); });
     QAction *before = nullptr;
-    if (!spec.before.isEmpty())
+    if (!info.before.isEmpty())
         for (QAction *x : menu->actions())
-            if (x->objectName() == spec.before)
+            if (x->objectName() == info.before)
                 before = x;
     menu->insertAction(before, a);
 
     QAction *button = nullptr;
-    if (auto *bar = spec.toolbar.isEmpty() ? nullptr : m_frame->findChild<QToolBar *>(spec.toolbar)) {
-        button = bar->addAction(spec.icon, QString());
-        button->setObjectName(spec.toolbar + QLatin1Char('_') + spec.name);
-        button->setProperty("Tag", QString::number(spec.caption));
+    if (auto *bar = info.toolbar.isEmpty() ? nullptr : m_frame->findChild<QToolBar *>(info.toolbar)) {
+        button = bar->addAction(info.icon, QString());
+        button->setObjectName(info.toolbar + QLatin1Char('_') + info.name);
+        button->setProperty("Tag", QString::number(info.caption));
         connect(button, &QAction::triggered, a, &QAction::trigger);
     }
-    m_entries.append({a, button, spec.enabled, spec.keyText});
+    m_entries.append({a, button, info.enabled, info.keyText});
     return a;
 }
 

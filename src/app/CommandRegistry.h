@@ -17,7 +17,7 @@ enum class EnabledWhen {
 };
 
 // One command that a subsystem adds to the main window.
-struct CommandSpec {
+struct CommandInfo {
     QString name;            // the action's object name, for example "mnuEditToggleComment"
     int caption = 0;         // interface string number of the menu entry
     QList<QKeySequence> keys; // the first one is shown in the menu
@@ -38,7 +38,7 @@ public:
     explicit CommandRegistry(QMainWindow *frame);
 
     // Creates the menu entry (and button); the menu must exist. Returns the entry's action.
-    QAction *Register(const CommandSpec &spec);
+    QAction *Register(const CommandInfo &info);
     // More keys for an entry that exists already (the first key stays the one shown).
     void AddKeys(const QString &name, const QList<QKeySequence> &keys);
     // Lets every key of the frame's entries work while one of its tool windows has the focus.

@@ -28,7 +28,7 @@ void RegisterFrameCommands(frmMain *frame, CommandRegistry &registry, WindowSwit
     registry.AddKeys(QStringLiteral("mnuViewZoomReset"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
     registry.AddKeys(QStringLiteral("mnuViewZoomIn"), {QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 
-    CommandSpec toggle;
+    CommandInfo toggle;
     toggle.name = QStringLiteral("mnuProgToggleComment");
     toggle.caption = 715;
     toggle.keys = {QKeySequence(Qt::CTRL | Qt::Key_Slash)};
@@ -41,7 +41,7 @@ void RegisterFrameCommands(frmMain *frame, CommandRegistry &registry, WindowSwit
     toggle.before = QStringLiteral("mnuEditQuote");
     registry.Register(toggle);
 
-    CommandSpec previous;
+    CommandInfo previous;
     previous.name = QStringLiteral("mnuWindowPreviousTab");
     previous.caption = 716;
     previous.keys = {QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
@@ -51,7 +51,7 @@ void RegisterFrameCommands(frmMain *frame, CommandRegistry &registry, WindowSwit
     previous.before = QStringLiteral("mnuWindowCascade");
     registry.Register(previous);
 
-    CommandSpec next = previous;
+    CommandInfo next = previous;
     next.name = QStringLiteral("mnuWindowNextTab");
     next.caption = 717;
     next.keys = {QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
@@ -59,7 +59,7 @@ void RegisterFrameCommands(frmMain *frame, CommandRegistry &registry, WindowSwit
     registry.Register(next);
 
     // Ctrl+Tab itself goes to the switcher, which keeps switching while Ctrl is held.
-    CommandSpec recent = previous;
+    CommandInfo recent = previous;
     recent.name = QStringLiteral("mnuWindowLastUsed");
     recent.caption = 718;
     recent.keys = {};
