@@ -10,6 +10,7 @@
 #include "EditControl.h"
 #include "Forms.h"
 #include "LoadSettings.h"
+#include "Prompts.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
 #include "Settings.h"
@@ -106,10 +107,16 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
+    // A store that cannot be written (a full disk) is said once, not at every passing write.
+    SetSettingsFailureHandler([this](const QString &path, const QString &why) {
+        Prompts::instance().message(this, ResStringFormatOrBuiltIn(565, path, why), MsgStyle::Exclamation,
+                                    QStringLiteral("Scrivolant"));
+    });
 }
 
 frmMain::~frmMain()
 {
+    SetSettingsFailureHandler(nullptr);
     delete m_scripts;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;

@@ -70,6 +70,29 @@ bool SaveSetting(AppName by, const QString &section, const QString &key, const Q
     return SaveSettings(by, section, {{key, value}}, error);
 }
 
+namespace {
+std::function<void(const QString &, const QString &)> g_failureHandler;
+bool g_failureReported = false;
+
+bool reportFailure(const QString &path, const QString &why, QString *error)
+{
+    qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
+    if (error)
+        *error = why;
+    if (g_failureHandler && !g_failureReported) {
+        g_failureReported = true;
+        g_failureHandler(path, why);
+    }
+    return false;
+}
+} // namespace
+
+void SetSettingsFailureHandler(std::function<void(const QString &, const QString &)> handler)
+{
+    g_failureHandler = std::move(handler);
+    g_failureReported = false;
+}
+
 bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
 {
     const QString path = SettingsFilePath(by);
@@ -78,31 +101,20 @@ bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QStr
     // its keys into what the other wrote.
     QLockFile lock(path + QStringLiteral(".lock"));
     // A lock that cannot even be created (a full disk) leaves the write to say why it fails.
-    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError) {
-        if (error)
-            *error = QCoreApplication::translate("Settings", "The settings file is locked by another program.");
-        qWarning("Settings not saved to %s: locked", qPrintable(path));
-        return false;
-    }
+    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError)
+        return reportFailure(path, QCoreApplication::translate("Settings", "The settings file is locked by another program."),
+                             error);
     // A store that is there but cannot be read is never replaced by one holding only these keys.
     QString why;
     const auto bytes = ReadWholeFileBytes(path, &why);
-    if (!bytes && QFileInfo::exists(path)) {
-        qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!bytes && QFileInfo::exists(path))
+        return reportFailure(path, why, error);
     IniFile ini = IniFile::Parse(bytes.value_or(QByteArray()));
     for (const auto &[key, value] : values)
         ini.SetValue(section, key, value);
     // Written whole or not at all: a failed write (a full disk) leaves the old file as it was.
-    if (!WriteFileAtomic(path, ini.ToBytes(), &why)) {
-        qWarning("Settings not saved to %s: %s", qPrintable(path), qPrintable(why));
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!WriteFileAtomic(path, ini.ToBytes(), &why))
+        return reportFailure(path, why, error);
     return true;
 }
 

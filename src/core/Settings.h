@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,10 @@ bool SaveSetting(AppName by, const QString &section, const QString &key, const Q
 // Writes several keys of one section in one atomic update of the store.
 bool SaveSettings(AppName by, const QString &section, const QList<std::pair<QString, QString>> &values,
                   QString *error = nullptr);
+// Called once per run, with the store's path and the reason, when a write of the store fails
+// for the first time: most writes happen in passing (recent files, folders), and the user should
+// hear about a store that cannot be written without being asked at every one of them.
+void SetSettingsFailureHandler(std::function<void(const QString &path, const QString &why)> handler);
 // Overrides the executable name used for E (tests; "" restores the real one).
 void SetExecutableNameForSettings(const QString &name);
 

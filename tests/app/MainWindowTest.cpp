@@ -564,6 +564,28 @@ TEST_F(MainWindowTest, AFailedWriteKeepsTheFileAndTheChangesAndSaysWhy)
     EXPECT_EQ(TestEnv::readFile(path), "newer");
 }
 
+// A settings store that cannot be written is said once, with the reason, and the store stays
+// as it was; the many passing writes after it ask nothing more.
+TEST_F(MainWindowTest, AnUnwritableSettingsStoreIsSaidOnce)
+{
+    start();
+    ASSERT_TRUE(SaveSetting(AppName::T, "Konfig", "Probe", "kept"));
+    const QByteArray before = TestEnv::readFile(SettingsFilePath(AppName::T));
+    prompts.messages.clear();
+    FailNextWritesForTesting(ENOSPC, 2);
+    EXPECT_FALSE(SaveSetting(AppName::T, "Konfig", "Probe", "lost"));
+    EXPECT_FALSE(SaveSetting(AppName::T, "Konfig", "Other", "lost"));
+    EXPECT_EQ(TestEnv::readFile(SettingsFilePath(AppName::T)), before);
+    EXPECT_EQ(GetSetting(AppName::T, "Konfig", "Probe"), "kept");
+    const QString path = file("a.txt", "a");
+    FailNextWritesForTesting(ENOSPC, 10);
+    EXPECT_NE(w->docs().OpenNewFile(path), nullptr); // records the recent file and the folder
+    FailNextWritesForTesting(ENOSPC, 0);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(qt_error_string(ENOSPC)));
+    EXPECT_TRUE(prompts.messages[0].text.contains(SettingsFilePath(AppName::T)));
+}
+
 // Devices, pipes and sockets would hang or exhaust the memory: refused at once with the reason.
 TEST_F(MainWindowTest, DevicesPipesAndSocketsAreRefusedAtOnceAndDevNullOpensEmpty)
 {
