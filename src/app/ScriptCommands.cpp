@@ -4,6 +4,7 @@
 
 #include "Documents.h"
 #include "Macros.h"
+#include "MacrosMenu.h"
 #include "ScriptHost.h"
 #include "Settings.h"
 #include "frmProgramming.h"
@@ -16,38 +17,13 @@
 void frmMain::buildScriptCommands(QMenu *tools)
 {
     m_scripts = new ScriptHost(this, this);
-    auto *macros = tools->addMenu(QStringLiteral("672"));
-    macros->setObjectName(QStringLiteral("mnuToolsMacros"));
-    auto *first = macros->addAction(QStringLiteral("(Macros)"));
-    first->setObjectName(QStringLiteral("mnuToolsMacrosItem0"));
-    connect(macros, &QMenu::triggered, this, [this](QAction *a) {
-        if (a->objectName().startsWith(QLatin1String("mnuToolsMacrosItem")))
-            RunMacro(a->text());
-    });
-    connect(tools, &QMenu::aboutToShow, this, &frmMain::RebuildMacrosMenu);
+    MacrosMenu::Build(tools, [this](const QString &name) { RunMacro(name); });
     auto *evaluate = addAction(tools, "mnuToolsEvaluateLine", 659, QKeySequence(Qt::CTRL | Qt::Key_F5));
     connect(evaluate, &QAction::triggered, this, [this] {
         if (frmProgramming *d = ActiveDocument())
             m_scripts->EvaluateLine(d);
     });
     m_docOnlyActions << evaluate;
-}
-
-void frmMain::RebuildMacrosMenu()
-{
-    QMenu *macros = menuNamed(QStringLiteral("mnuToolsMacros"));
-    if (!macros)
-        return;
-    const QList<QAction *> items = macros->actions();
-    for (QAction *a : items)
-        if (a->objectName() != QLatin1String("mnuToolsMacrosItem0"))
-            delete a;
-    const QStringList names = Macros::Names();
-    if (names.isEmpty()) // the folder is missing: element 0 keeps its caption
-        return;
-    items.first()->setText(names.first());
-    for (int i = 1; i < names.size(); ++i)
-        macros->addAction(names[i])->setObjectName(QStringLiteral("mnuToolsMacrosItem") + QString::number(i));
 }
 
 void frmMain::RunMacro(const QString &name)

@@ -89,7 +89,6 @@ public:
 
     // Macros: the script host, the macros submenu and the start-up macro.
     class ScriptHost &Scripts() { return *m_scripts; }
-    void RebuildMacrosMenu();
     void RunMacro(const QString &name);
     QWidget *ScriptActiveChild() const override { return ActiveChild(); }
     frmProgramming *ScriptActiveDocument() const override { return ActiveDocument(); }
