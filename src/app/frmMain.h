@@ -160,8 +160,7 @@ private:
     QMdiArea *m_mdi = nullptr;
     QTabBar *m_tabs = nullptr;
     QLabel *m_panels[6] = {};
-    class QToolButton *m_encodingSection = nullptr;
-    class QToolButton *m_lineEndSection = nullptr;
+    class FileFormatCommands *m_fileFormat = nullptr;
     QTimer *timBlink = nullptr;
     QTimer *m_clock = nullptr;
     QToolBar *btToolbar = nullptr;
