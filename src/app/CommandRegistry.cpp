@@ -52,6 +52,11 @@ void CommandRegistry::AddKeys(const QString &name, const QList<QKeySequence> &ke
     }
 }
 
+QMenu *CommandRegistry::Menu(const QString &name) const
+{
+    return m_frame->findChild<QMenu *>(name);
+}
+
 void CommandRegistry::ReachFromToolWindows()
 {
     // A tool window's own keys still win: its text boxes claim their editing keys first, and
