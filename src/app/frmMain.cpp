@@ -101,6 +101,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildStatusBar();
     buildEncodingCommands();
     m_commands = new CommandRegistry(this);
+    Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_commands->ReachFromToolWindows();
@@ -114,9 +115,16 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     });
 }
 
+CommandRegistration &frmMain::Commands()
+{
+    return *m_commands;
+}
+
 frmMain::~frmMain()
 {
     SetSettingsFailureHandler(nullptr);
+    if (Services::frame == this)
+        Services::frame = nullptr;
     delete m_scripts;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "DocumentHost.h"
 #include "ScriptServices.h"
+#include "Services.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class QToolBar;
 // command-line files), the shutdown order (session, close the child windows, store window and
 // print settings, clear the recovery folder), the menus, toolbars, status bar and window tabs,
 // and routes commands to the active child window.
-class frmMain : public QMainWindow, public DocumentHost, public ScriptServices
+class frmMain : public QMainWindow, public DocumentHost, public ScriptServices, public FrameService
 {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
     // The load steps, in order. Runs once, after the window is shown.
     void Load();
     QMdiArea *mdiArea() const { return m_mdi; }
-    Documents &docs() { return *m_docs; }
+    Documents &docs() override { return *m_docs; }
     // Pixels to twips and back at the screen's logical dpi.
     double twipsPerPixel() const;
     // How files named on the command line are opened; the documents layer by default, tests may
@@ -42,13 +43,14 @@ public:
     // True after the close order ended the program.
     bool Ended() const { return m_ended; }
     // The active child window (document or browser), or nullptr.
-    QWidget *ActiveChild() const;
+    QWidget *ActiveChild() const override;
     // The status-bar sections that show the active document's encoding and line ends.
     QString EncodingSectionText() const;
     QString LineEndSectionText() const;
     // The active document window, or nullptr when the active child is none or not a document.
     frmProgramming *ActiveDocument() const override;
-    QList<QWidget *> ChildWindows() const;
+    QList<QWidget *> ChildWindows() const override;
+    CommandRegistration &Commands() override;
     QMenu *menuNamed(const QString &name) const;
     QAction *actionNamed(const QString &name) const;
     bool DocumentCommandsOn() const { return m_docCommandsOn; }

@@ -1,0 +1,77 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class CommandRegistration;
+class Documents;
+class QWidget;
+class frmProgramming;
+
+// The frame as the subsystems beside it see it: its child windows, the documents, dialogs and
+// the status bar. The main window implements it; tests may use a small stand-in.
+class FrameService
+{
+public:
+    virtual ~FrameService() = default;
+    // The active child window (document or browser), or nullptr.
+    virtual QWidget *ActiveChild() const = 0;
+    // The active document window, or nullptr when the active child is none or not a document.
+    virtual frmProgramming *ActiveDocument() const = 0;
+    virtual QList<QWidget *> ChildWindows() const = 0;
+    // Puts a new child window into the frame (maximised) and makes it active.
+    virtual void AddChildWindow(QWidget *child) = 0;
+    virtual void ActivateChild(QWidget *child) = 0;
+    // Opening and creating documents.
+    virtual Documents &docs() = 0;
+    // A status message with picture `picture` (0: none) for five seconds.
+    virtual void TimedStatusMsg(const QString &text, int picture) = 0;
+    // The window that owns dialogs.
+    virtual QWidget *DialogParent() = 0;
+    // Where subsystems add their menu entries, keys and buttons.
+    virtual CommandRegistration &Commands() = 0;
+};
+
+// Browser windows: pages, previews and help open in them.
+class WebService
+{
+public:
+    virtual ~WebService() = default;
+    // Navigates the active browser window to the address, or opens a new one when the active
+    // child is not a browser window. Returns the browser window.
+    virtual QWidget *ShowURLInBrowser(const QString &url) = 0;
+    // Always a new browser window showing the address.
+    virtual QWidget *NewBrowserWindow(const QString &url) = 0;
+    virtual bool IsBrowserWindow(const QWidget *w) const = 0;
+    // Hands an address or file to the desktop's default program. False when that failed.
+    virtual bool StartURL(const QString &target) = 0;
+};
+
+// The built-in help.
+class HelpService
+{
+public:
+    virtual ~HelpService() = default;
+    // Shows the page of a topic id: in `browser` when given, else in a new browser window; with
+    // `external`, in the desktop's browser.
+    virtual void ShowHelpTopic(const QString &topic, QWidget *browser = nullptr, bool external = false) = 0;
+};
+
+// The side panel.
+class PanelService
+{
+public:
+    virtual ~PanelService() = default;
+    // The page widget of sheet `index` (0-6), which its subsystem fills; nullptr if none.
+    virtual QWidget *SheetPage(int index) = 0;
+    // Shows the panel with that sheet in front.
+    virtual void ShowSheet(int index) = 0;
+};
+
+// The one implementation of each service, set by the main window as it builds itself. A service
+// whose subsystem is not there (a test without windows) stays null: callers check.
+struct Services {
+    static inline FrameService *frame = nullptr;
+    static inline WebService *web = nullptr;
+    static inline HelpService *help = nullptr;
+    static inline PanelService *panels = nullptr;
+};
