@@ -10,6 +10,7 @@
 #include "EditControl.h"
 #include "Forms.h"
 #include "LoadSettings.h"
+#include "PanelFrame.h"
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    m_panel = new PanelFrame(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -751,6 +753,7 @@ void frmMain::storeSettings()
     }
     window.append({QStringLiteral("WindowState"), QString::number(isMinimized() ? 1 : isMaximized() ? 2 : 0)});
     SaveSettings(AppName::T, kSettings, window);
+    m_panel->StoreSettings();
     SaveSettings(AppName::T, QStringLiteral("Druckeinstellungen"),
                  {{QStringLiteral("PrQuality"), QString::number(Vars::PrQuality)},
                   {QStringLiteral("PrScale1"), QString::number(Vars::PrScale1)},

@@ -84,7 +84,7 @@ public:
     void SetDocumentCommands(bool on);
     void SetMenuRecentFiles();
     // The tip box with a headline, a text and an optional help topic, for ten seconds.
-    void ShowTip(const QString &headline, const QString &text, int helpId = 0);
+    void ShowTip(const QString &headline, const QString &text, int helpId = 0) override;
     class frmTooltip *TipBox() const { return m_tip; }
     // Opens each file as a document, in order; a failure on one name does not stop the others.
     void OpenFiles(const QStringList &names);
@@ -182,6 +182,7 @@ private:
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
     class CommandRegistry *m_commands = nullptr;
+    class PanelFrame *m_panel = nullptr;
     class WindowSwitcher *m_switcher = nullptr;
     QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
     mutable QHash<QString, QPointer<QAction>> m_actionsByName;

@@ -29,6 +29,14 @@ public:
     virtual QWidget *DialogParent() = 0;
     // Where subsystems add their menu entries, keys and buttons.
     virtual CommandRegistration &Commands() = 0;
+    // The tip box with a headline and a text for ten seconds (help id 0: no help link). A frame
+    // without one shows the headline as a status message.
+    virtual void ShowTip(const QString &headline, const QString &text, int helpId = 0)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(helpId);
+        TimedStatusMsg(headline, 0);
+    }
 };
 
 // Browser windows: pages, previews and help open in them.
