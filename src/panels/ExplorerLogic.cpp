@@ -1,6 +1,5 @@
 #include "ExplorerLogic.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -138,22 +137,41 @@ ReadStatus statusOf(const QString &path)
 }
 } // namespace
 
+bool NaturalLess(const QString &a, const QString &b)
+{
+    const qsizetype na = a.size(), nb = b.size();
+    qsizetype i = 0, j = 0;
+    while (i < na && j < nb) {
+        const QChar ca = a[i], cb = b[j];
+        if (ca.isDigit() && cb.isDigit()) {
+            // Runs of digits compare by value: leading zeros dropped, then length, then digits.
+            qsizetype ei = i, ej = j;
+            while (ei < na && a[ei].isDigit()) ++ei;
+            while (ej < nb && b[ej].isDigit()) ++ej;
+            qsizetype si = i, sj = j;
+            while (si < ei - 1 && a[si] == u'0') ++si;
+            while (sj < ej - 1 && b[sj] == u'0') ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj;
+            for (qsizetype k = 0; k < ei - si; ++k)
+                if (a[si + k] != b[sj + k])
+                    return a[si + k] < b[sj + k];
+            i = ei, j = ej;
+            continue;
+        }
+        const QChar fa = ca.toCaseFolded(), fb = cb.toCaseFolded();
+        if (fa != fb)
+            return fa < fb;
+        ++i, ++j;
+    }
+    if ((na - i) != (nb - j))
+        return na - i < nb - j;
+    return a < b; // equal but for case or zeros: a fixed order all the same
+}
+
 void SortNames(QStringList &names)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Keys once per name: comparing keys is far cheaper than collating pairs.
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(collator.sortKey(names[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const auto &k : keys)
-        sorted.append(names[k.second]);
-    names = std::move(sorted);
+    std::sort(names.begin(), names.end(), NaturalLess);
 }
 
 FolderRead ReadSubFolders(const QString &path)

@@ -53,7 +53,8 @@ struct FileListing {
 FileListing ListFiles(const QString &folder);
 // The sizes of names[first .. first + count) in `folder`; 0 for a file that went away.
 QVector<qint64> FileSizes(const QString &folder, const QStringList &names, int first, int count);
-// Sorts names as the lists show them: letters before case, digits by value.
+// The order the lists show: letters regardless of case, runs of digits by their value.
+bool NaturalLess(const QString &a, const QString &b);
 void SortNames(QStringList &names);
 
 // A folder path as the explorer keys it: absolute, with a trailing "/".

@@ -209,7 +209,9 @@ void ExplorerSheet::expand(QTreeWidgetItem *node)
         emit FolderRead(key, false);
     });
     m_worker->Run<ExplorerFolders>(
-        [key] {
+        [key, hook = ReadHookForTesting] {
+            if (hook)
+                hook(key);
             const ExplorerLogic::FolderRead r = ReadSubFolders(key);
             return ExplorerFolders{r.status, r.folders};
         },
@@ -291,7 +293,11 @@ void ExplorerSheet::showList(const QString &folder, bool quiet)
             ++m_selectRequest; // the answer, should it come, is dropped: the list stays as it was
             tip(QString::fromUtf8(kNotReadyHeadline), QString::fromUtf8(kNotReadyText));
         });
-    m_worker->Run<FileListing>([folder] { return ListFiles(folder); }, [this, folder, request, quiet](const FileListing &r) {
+    m_worker->Run<FileListing>([folder, hook = ReadHookForTesting] {
+        if (hook)
+            hook(folder);
+        return ListFiles(folder);
+    }, [this, folder, request, quiet](const FileListing &r) {
         if (request != m_selectRequest)
             return;
         ++m_selectRequest; // answered: the time-out has nothing more to say

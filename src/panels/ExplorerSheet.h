@@ -52,6 +52,8 @@ public:
     static inline int ReadTimeoutMs = 3000;
     // Opening a file: the frame's documents unless a test sets another.
     static inline std::function<void(const QString &)> OpenFileHook;
+    // Tests: runs on the worker thread before each folder is read (to stand for a slow device).
+    static inline std::function<void(const QString &)> ReadHookForTesting;
 
 signals:
     // A node's sub-folders were read (or failed); the file list was pointed at a folder.

@@ -116,6 +116,8 @@ void PanelFrame::build()
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    // Its width is a wish, never a minimum the main window would have to keep.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     auto *gripper = new GripperStrip(this);
     m_gripper = gripper;
@@ -293,9 +295,21 @@ void PanelFrame::applyWidth()
         const int most = std::max(grip, m_main->width() - Twips::ToPx(3000, this));
         px = std::clamp(Twips::ToPx(m_widthTwips, this), grip, most);
     }
-    if (width() != px || minimumWidth() != px)
-        setFixedWidth(px);
+    if (m_px != px) {
+        m_px = px;
+        updateGeometry();
+    }
     layoutFrame();
+}
+
+QSize PanelFrame::sizeHint() const
+{
+    return {m_px, 100};
+}
+
+QSize PanelFrame::minimumSizeHint() const
+{
+    return {Twips::ToPx(kGripperTwips, this), 0};
 }
 
 void PanelFrame::DragGripper(int x)
@@ -304,7 +318,7 @@ void PanelFrame::DragGripper(int x)
         return;
     const int grip = Twips::ToPx(kGripperTwips, this);
     const int most = std::max(grip, m_main->width() - Twips::ToPx(3000, this));
-    const int px = std::clamp(width() - (x - Twips::ToPx(50, this)), grip, most);
+    const int px = std::clamp(m_px - (x - Twips::ToPx(50, this)), grip, most);
     m_widthTwips = std::clamp(Twips::FromPx(px, this), kGripperTwips, 32767);
     SetPanelState(1);
 }

@@ -61,6 +61,9 @@ public:
     QWidget *Gripper() const { return m_gripper; }
     QAction *ViewEntry(int i) const { return m_viewEntries[i]; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -94,4 +97,5 @@ private:
     Align m_align = AlignRight;
     bool m_hidden = false;
     bool m_hover = false;
+    int m_px = 255; // the width asked of the layout
 };
