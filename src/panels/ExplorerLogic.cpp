@@ -137,41 +137,74 @@ ReadStatus statusOf(const QString &path)
 }
 } // namespace
 
-bool NaturalLess(const QString &a, const QString &b)
+namespace {
+// Natural order of two case-folded names.
+bool foldedLess(const QString &a, const QString &b)
 {
+    const QChar *pa = a.constData(), *pb = b.constData();
     const qsizetype na = a.size(), nb = b.size();
-    qsizetype i = 0, j = 0;
+    // Most names share a long beginning: skip it, back to the start of a run of digits.
+    qsizetype k = 0;
+    const qsizetype n = std::min(na, nb);
+    while (k < n && pa[k] == pb[k])
+        ++k;
+    while (k > 0 && pa[k - 1].isDigit())
+        --k;
+    qsizetype i = k, j = k;
     while (i < na && j < nb) {
-        const QChar ca = a[i], cb = b[j];
-        if (ca.isDigit() && cb.isDigit()) {
+        if (pa[i].isDigit() && pb[j].isDigit()) {
             // Runs of digits compare by value: leading zeros dropped, then length, then digits.
             qsizetype ei = i, ej = j;
-            while (ei < na && a[ei].isDigit()) ++ei;
-            while (ej < nb && b[ej].isDigit()) ++ej;
+            while (ei < na && pa[ei].isDigit()) ++ei;
+            while (ej < nb && pb[ej].isDigit()) ++ej;
             qsizetype si = i, sj = j;
-            while (si < ei - 1 && a[si] == u'0') ++si;
-            while (sj < ej - 1 && b[sj] == u'0') ++sj;
+            while (si < ei - 1 && pa[si] == u'0') ++si;
+            while (sj < ej - 1 && pb[sj] == u'0') ++sj;
             if (ei - si != ej - sj)
                 return ei - si < ej - sj;
-            for (qsizetype k = 0; k < ei - si; ++k)
-                if (a[si + k] != b[sj + k])
-                    return a[si + k] < b[sj + k];
+            for (qsizetype d = 0; d < ei - si; ++d)
+                if (pa[si + d] != pb[sj + d])
+                    return pa[si + d] < pb[sj + d];
             i = ei, j = ej;
             continue;
         }
-        const QChar fa = ca.toCaseFolded(), fb = cb.toCaseFolded();
-        if (fa != fb)
-            return fa < fb;
+        if (pa[i] != pb[j])
+            return pa[i] < pb[j];
         ++i, ++j;
     }
-    if ((na - i) != (nb - j))
-        return na - i < nb - j;
+    return na - i < nb - j;
+}
+} // namespace
+
+bool NaturalLess(const QString &a, const QString &b)
+{
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    if (foldedLess(fa, fb))
+        return true;
+    if (foldedLess(fb, fa))
+        return false;
     return a < b; // equal but for case or zeros: a fixed order all the same
 }
 
 void SortNames(QStringList &names)
 {
-    std::sort(names.begin(), names.end(), NaturalLess);
+    // Each name folded once, not at every comparison.
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.emplace_back(names[i].toCaseFolded(), i);
+    std::sort(keys.begin(), keys.end(), [&names](const auto &x, const auto &y) {
+        if (foldedLess(x.first, y.first))
+            return true;
+        if (foldedLess(y.first, x.first))
+            return false;
+        return names[x.second] < names[y.second];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto &k : keys)
+        sorted.append(std::move(names[k.second]));
+    names = std::move(sorted);
 }
 
 FolderRead ReadSubFolders(const QString &path)

@@ -119,3 +119,13 @@ TEST(ExplorerLogic, ListingsOfOddFolders)
     }
     ::unlink(latin1.constData()); // the temporary folder's clean-up cannot name it
 }
+
+TEST(ExplorerLogic, NamesSortLikeTheDesktopShowsThem)
+{
+    QStringList names{"file10.txt", "File2.txt", "file1.txt", "b", "A", "a", "x007", "x7", "x08", "img12b", "img12a", "z"};
+    SortNames(names);
+    EXPECT_EQ(names, (QStringList{"A", "a", "b", "file1.txt", "File2.txt", "file10.txt", "img12a", "img12b", "x007", "x7",
+                                  "x08", "z"}));
+    for (int i = 0; i + 1 < names.size(); ++i)
+        EXPECT_FALSE(NaturalLess(names[i + 1], names[i])) << names[i].toStdString();
+}
