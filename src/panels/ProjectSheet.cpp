@@ -303,14 +303,18 @@ void ProjectSheet::resizeEvent(QResizeEvent *e)
     QWidget::resizeEvent(e);
     auto tw = [this](double t) { return Twips::ToPx(t, this); };
     const int W = width(), H = height();
-    const int treeH = std::max(0, H - tw(1500));
-    m_tree->setGeometry(0, 0, std::max(0, W - tw(40)), treeH);
+    const int boxW = std::max(0, W - tw(40));
     const int barH = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, H - barH, std::max(0, W - tw(40)), barH);
     const int boxH = m_title->sizeHint().height();
-    m_title->setGeometry(0, treeH + tw(100), std::max(0, W - tw(40)), boxH);
-    m_pathBox->setGeometry(0, treeH + tw(500), std::max(0, W - tw(40)), boxH);
-    m_description->setGeometry(0, treeH + tw(900), std::max(0, W - tw(40)), boxH);
+    // The tree takes what the three boxes and the toolbar below it leave: boxes of this desktop
+    // are taller than the 1500 twips once left for them.
+    const int gap = tw(60);
+    const int treeH = std::max(0, std::min(H - tw(1500), H - barH - 3 * boxH - 4 * gap));
+    m_tree->setGeometry(0, 0, boxW, treeH);
+    m_title->setGeometry(0, treeH + gap, boxW, boxH);
+    m_pathBox->setGeometry(0, treeH + 2 * gap + boxH, boxW, boxH);
+    m_description->setGeometry(0, treeH + 3 * gap + 2 * boxH, boxW, boxH);
+    m_bar->setGeometry(0, H - barH, boxW, barH);
 }
 
 bool ProjectSheet::eventFilter(QObject *watched, QEvent *e)
