@@ -15,7 +15,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QDesktopServices>
-#include <QFileSystemModel>
+#include <QStringListModel>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -85,6 +85,8 @@ ExplorerSheet::ExplorerSheet(QWidget *parent) : QWidget(parent), m_worker(new Wo
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &ExplorerSheet::expand);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { nodeClicked(node); });
+    // From the keyboard, Enter on a folder lists it as a click does.
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *node) { nodeClicked(node); });
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &ExplorerSheet::contextMenu);
 
     m_files = new QWidget(this);
@@ -399,12 +401,39 @@ void ExplorerSheet::ensureCompleter()
     if (m_completer)
         return;
     m_completer = true;
-    // Made at the first use of the box, so the start does not pay for a file-system model.
-    auto *completer = new QCompleter(this);
-    auto *model = new QFileSystemModel(completer);
-    model->setRootPath(QString());
-    completer->setModel(model);
+    // Completion from the folder typed so far, read on the worker like every folder here: a
+    // path on a volume that does not answer leaves the box without suggestions, never stuck.
+    auto *model = new QStringListModel(this);
+    auto *completer = new QCompleter(model, this);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
     m_path->setCompleter(completer);
+    connect(m_path, &QLineEdit::textEdited, this, [this, model, completer](const QString &text) {
+        const int slash = int(text.lastIndexOf(QLatin1Char('/')));
+        if (slash < 0)
+            return;
+        const QString folder = text.left(slash + 1);
+        if (folder == m_completionFolder)
+            return;
+        m_completionFolder = folder;
+        m_worker->Run<QStringList>(
+            [folder] {
+                QStringList entries;
+                for (const SubFolder &f : ReadSubFolders(folder).folders)
+                    entries << folder + f.name + QLatin1Char('/');
+                for (const QString &n : ListFiles(folder).names)
+                    entries << folder + n;
+                return entries;
+            },
+            [this, folder, model, completer](const QStringList &entries) {
+                if (folder != m_completionFolder)
+                    return;
+                model->setStringList(entries);
+                if (m_path->hasFocus() && m_path->text().startsWith(folder)) {
+                    completer->setCompletionPrefix(m_path->text());
+                    completer->complete();
+                }
+            });
+    });
 }
 
 bool ExplorerSheet::eventFilter(QObject *watched, QEvent *e)

@@ -5,7 +5,6 @@
 #include <functional>
 
 class ExplorerListModel;
-class QFileSystemModel;
 class QLineEdit;
 class QMenu;
 class QFileSystemWatcher;
@@ -94,4 +93,5 @@ private:
     QHash<QString, quint64> m_pending; // keys being read
     quint64 m_selectRequest = 0;
     bool m_completer = false;
+    QString m_completionFolder; // the folder the completion list holds
 };

@@ -6,6 +6,7 @@
 #include "frmTooltip.h"
 
 #include <QClipboard>
+#include <QCompleter>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -234,4 +235,21 @@ TEST_F(ExplorerTest, ContextMenuCopiesTheFolderPath)
     menu->close();
     menu->defaultAction()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), base + "copy me");
+}
+
+TEST_F(ExplorerTest, PathBoxCompletesFromTheFolderTyped)
+{
+    TestEnv::writeFile(base + "alpha.txt", "a");
+    TestEnv::writeFile(base + "alpine.txt", "a");
+    QDir().mkdir(base + "alps");
+    QLineEdit *box = explorer()->PathBox();
+    box->setFocus();
+    settle();
+    QTest::keyClicks(box, base + "al");
+    ASSERT_TRUE(box->completer());
+    ASSERT_TRUE(waitFor([&] { return box->completer()->completionCount() == 3; }));
+    QStringList seen;
+    for (int i = 0; box->completer()->setCurrentRow(i); ++i)
+        seen << box->completer()->currentCompletion();
+    EXPECT_EQ(seen, (QStringList{base + "alps/", base + "alpha.txt", base + "alpine.txt"}));
 }
