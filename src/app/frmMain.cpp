@@ -4,6 +4,7 @@
 #include "BackupFiles.h"
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
+#include "WebWindows.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    (new WebWindows(this))->RegisterCommands();
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -689,6 +691,10 @@ void frmMain::RecoverLastSession()
             QWidget *doc = m_docs->OpenNewFile(p);
             if (isCurrent)
                 current = doc;
+        }, [&current](const QString &address, bool isCurrent) {
+            QWidget *browser = Services::web ? Services::web->RestoreBrowserWindow(address) : nullptr;
+            if (browser && isCurrent)
+                current = browser;
         });
     }
     if (current)
