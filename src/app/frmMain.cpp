@@ -4,6 +4,7 @@
 #include "BackupFiles.h"
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
+#include "WebWindows.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
@@ -106,6 +107,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_panel = new PanelFrame(this);
+    (new WebWindows(this))->RegisterCommands();
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -691,6 +693,10 @@ void frmMain::RecoverLastSession()
             QWidget *doc = m_docs->OpenNewFile(p);
             if (isCurrent)
                 current = doc;
+        }, [&current](const QString &address, bool isCurrent) {
+            QWidget *browser = Services::web ? Services::web->RestoreBrowserWindow(address) : nullptr;
+            if (browser && isCurrent)
+                current = browser;
         });
     }
     if (current)
