@@ -15,7 +15,7 @@
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
-#include "ScriptHost.h"
+#include "ScriptTools.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -104,6 +104,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    buildScripting();
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -125,7 +126,7 @@ frmMain::~frmMain()
     SetSettingsFailureHandler(nullptr);
     if (Services::frame == this)
         Services::frame = nullptr;
-    delete m_scripts;
+    delete m_scripting;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
@@ -340,7 +341,7 @@ void frmMain::Load()
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
-        runStartupMacro();
+        m_scripting->RunStartupMacro();
         // The start-up actions must not change the last-used folder.
         if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
@@ -779,7 +780,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (stopScriptForClose()) {
+    if (m_scripting->HoldsClose(this)) {
         event->ignore();
         return;
     }
