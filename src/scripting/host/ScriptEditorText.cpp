@@ -1,5 +1,7 @@
 #include "ScriptEditorText.h"
 
+#include <optional>
+
 namespace ScriptEditorText {
 
 const QList<Completion> &CompletionEntries()
@@ -24,15 +26,15 @@ bool OffersCompletion(const QString &wordBefore)
 }
 
 namespace {
-// The name of a "sub name(" line, or a null string when the line opens no procedure.
-QString procedureOf(const QString &line)
+// The name of a "sub name(" line; nothing when the line opens no procedure.
+std::optional<QString> procedureOf(const QString &line)
 {
     const QString lower = line.toLower();
     if (!lower.startsWith(QLatin1String("sub ")))
-        return QString();
+        return std::nullopt;
     const qsizetype paren = lower.indexOf(QLatin1Char('('));
     if (paren < 0)
-        return QString();
+        return std::nullopt;
     return lower.mid(4, paren - 4).trimmed();
 }
 } // namespace
@@ -41,9 +43,8 @@ QStringList ProcedureNames(const QStringList &lines)
 {
     QStringList names;
     for (const QString &line : lines) {
-        const QString name = procedureOf(line);
-        if (!name.isNull())
-            names << name;
+        if (const auto name = procedureOf(line))
+            names << *name;
     }
     return names;
 }
@@ -52,8 +53,8 @@ int ProcedureLine(const QStringList &lines, const QString &chosen)
 {
     const QString wanted = chosen.trimmed().toLower();
     for (int i = 0; i < lines.size(); ++i) {
-        const QString name = procedureOf(lines[i]);
-        if (!name.isNull() && name == wanted)
+        const auto name = procedureOf(lines[i]);
+        if (name && *name == wanted)
             return i;
     }
     return -1;

@@ -34,9 +34,12 @@ ScriptTools::~ScriptTools()
 
 void ScriptTools::registerCommands(CommandRegistration &commands)
 {
-    // The scripting entries head the Tools menu, before its editing commands.
+    // The scripting entries head the Tools menu.
     const QString tools = QStringLiteral("mnuSpecials");
-    const QString before = QStringLiteral("mnuToolRepeatCmd");
+    QMenu *menu = commands.Menu(tools);
+    if (!menu)
+        return;
+    const QString before = menu->actions().isEmpty() ? QString() : menu->actions().first()->objectName();
 
     CommandInfo library;
     library.name = QStringLiteral("mnuToolsScript");
@@ -46,13 +49,11 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
     library.before = before;
     commands.Register(library);
 
-    if (QMenu *menu = commands.Menu(tools)) {
-        QAction *next = nullptr;
-        for (QAction *a : menu->actions())
-            if (a->objectName() == before)
-                next = a;
-        MacrosMenu::Build(menu, next, [this](const QString &name) { RunMacro(name); });
-    }
+    QAction *next = nullptr;
+    for (QAction *a : menu->actions())
+        if (!before.isEmpty() && a->objectName() == before)
+            next = a;
+    MacrosMenu::Build(menu, next, [this](const QString &name) { RunMacro(name); });
 
     CommandInfo evaluate;
     evaluate.name = QStringLiteral("mnuToolsEvaluateLine");
@@ -70,6 +71,8 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
 
 frmScriptManagement *ScriptTools::ShowLibrary()
 {
+    if (m_library && !m_library->isVisible())
+        m_library = nullptr; // closed: it deletes itself
     if (!m_library) {
         m_library = new frmScriptManagement(this, m_main);
         m_library->setAttribute(Qt::WA_DeleteOnClose);
@@ -81,7 +84,10 @@ frmScriptManagement *ScriptTools::ShowLibrary()
     return m_library;
 }
 
-frmScriptManagement *ScriptTools::Library() const { return m_library.data(); }
+frmScriptManagement *ScriptTools::Library() const
+{
+    return m_library && m_library->isVisible() ? m_library.data() : nullptr;
+}
 
 void ScriptTools::RefreshLibrary()
 {
