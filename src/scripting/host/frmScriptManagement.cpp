@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,11 +44,11 @@ frmScriptManagement::frmScriptManagement(ScriptTools *tools, QWidget *owner)
     ListView1->setHeaderLabels({QStringLiteral("Skriptname"), QStringLiteral("Größe")});
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSortIndicatorShown(true);
     ListView1->setMinimumSize(320, 260);
     // A header click sorts by that column's text, ascending.
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         ListView1->sortItems(column, Qt::AscendingOrder);
+        ListView1->header()->setSortIndicatorShown(true);
         ListView1->header()->setSortIndicator(column, Qt::AscendingOrder);
     });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { Edit(); });
@@ -102,8 +103,13 @@ void frmScriptManagement::FillList()
         item->setIcon(0, icon);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int c = 0; c < ListView1->columnCount(); ++c)
+    int width = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
         ListView1->resizeColumnToContents(c);
+        width += ListView1->columnWidth(c);
+    }
+    // Wide enough for the names, within reason: a very long one scrolls.
+    ListView1->setMinimumWidth(std::clamp(width, 320, 700));
     select(selected);
 }
 
