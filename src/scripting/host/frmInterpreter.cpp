@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -99,6 +100,14 @@ frmInterpreter::frmInterpreter(ScriptTools *tools, QWidget *owner) : QMainWindow
     connect(CodeMax1, &EditControl::CodeListRequest, this, &frmInterpreter::onCodeListRequest);
     connect(CodeMax1, &EditControl::CodeListChosen, this, &frmInterpreter::onCodeListChosen);
     connect(CodeMax1, &EditControl::CodeListTip, this, &frmInterpreter::onCodeListTip);
+    // Ctrl+S saves the script, not the main window's document (whose keys reach every window).
+    CodeMax1->installEventFilter(this);
+    connect(CodeMax1, &EditControl::KeyDown, this, [this](int key, int shift, bool *cancel) {
+        if (key == 'S' && shift == 2) {
+            *cancel = true;
+            Save();
+        }
+    });
     // A failure's entry takes the editor to its line.
     connect(lstDebug, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int line = item->data(Qt::UserRole).toInt();
@@ -204,6 +213,18 @@ bool frmInterpreter::Save()
     CodeMax1->setModified(false);
     m_tools->RefreshLibrary();
     return true;
+}
+
+bool frmInterpreter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CodeMax1 && event->type() == QEvent::ShortcutOverride) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmInterpreter::closeEvent(QCloseEvent *event)

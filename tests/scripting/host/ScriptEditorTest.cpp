@@ -141,9 +141,17 @@ TEST_F(ScriptEditor, SaveWritesTheFileUnderItsName)
     button("Save")->trigger();
     EXPECT_FALSE(ed->Changed());
     EXPECT_EQ(TestEnv::readFile(path), QByteArray("Sub Main\r\n  SetText \"saved\"\r\nEnd Sub\r\n"));
+    // Ctrl+S saves the script, not the main window's document.
+    code->SetText(QStringLiteral("Sub Main\r\n  SetText \"keyed\"\r\nEnd Sub\r\n"));
+    edit()->SetText(QStringLiteral("document text"));
+    QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ed->Changed());
+    EXPECT_TRUE(doc()->Changed());
+    EXPECT_EQ(prompts.saveAsked, 0);
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("Sub Main\r\n  SetText \"keyed\"\r\nEnd Sub\r\n"));
     // The macros menu runs what was saved.
     w->scriptTools().RunMacro(name.chopped(4));
-    EXPECT_EQ(edit()->Text(), QStringLiteral("saved"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("keyed"));
 }
 
 TEST_F(ScriptEditor, AFailedSaveSaysSoAndKeepsTheFileAndTheChanges)
