@@ -54,7 +54,7 @@ public:
     quint64 failureCount() const { return m_failures; }
     // Hourglass pointer for the rest of the run.
     void showHourglass();
-    // Called when a run starts (the main window closes the script library).
+    // Called when a run starts (the script library closes).
     std::function<void()> BeforeRun;
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;

@@ -1,5 +1,6 @@
 #include "frmInterpreter.h"
 
+#include "DiskFileState.h"
 #include "EditControl.h"
 #include "Forms.h"
 #include "Macros.h"
@@ -162,6 +163,7 @@ void frmInterpreter::Load(const QString &name)
 {
     CodeMax1->OpenFile(QDir(Macros::Folder()).filePath(name));
     CodeMax1->setModified(false);
+    m_disk = DiskFileState::Of(QDir(Macros::Folder()).filePath(name));
     m_fileName->setText(name);
     lstDebug->clear();
     FillProcedures();
@@ -204,6 +206,18 @@ bool frmInterpreter::Save()
     const QString folder = Macros::Folder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name);
+    // Another program changed the file since it was loaded or saved here: its version is not
+    // overwritten without asking.
+    const DiskFileState now = DiskFileState::Of(path);
+    if (now.exists && now != m_disk) {
+        const int answer = Prompts::instance().choice(
+            this, ResStringFormatOrBuiltIn(555, path), QStringLiteral("Scrivolant"),
+            {ResStringOrBuiltIn(556), ResStringOrBuiltIn(552), ResStringOrBuiltIn(821)}, 2);
+        if (answer == 1)
+            Load(name);
+        if (answer != 0)
+            return false;
+    }
     if (!CodeMax1->SaveToFile(path)) {
         if (!CodeMax1->SaveDeclined())
             Prompts::instance().message(this, ResStringFormatOrBuiltIn(550, path, CodeMax1->LastError()),
@@ -211,6 +225,7 @@ bool frmInterpreter::Save()
         return false;
     }
     CodeMax1->setModified(false);
+    m_disk = DiskFileState::Of(path);
     m_tools->RefreshLibrary();
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "DiskFileState.h"
+
 #include <QMainWindow>
 
 class CodeList;
@@ -66,4 +68,6 @@ private:
     ScriptTools *m_tools;
     QLabel *m_fileName = nullptr;
     QTimer *m_fillTimer = nullptr;
+    // The file as it was when loaded or last saved here.
+    DiskFileState m_disk;
 };

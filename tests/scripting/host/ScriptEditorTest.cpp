@@ -154,6 +154,35 @@ TEST_F(ScriptEditor, SaveWritesTheFileUnderItsName)
     EXPECT_EQ(edit()->Text(), QStringLiteral("keyed"));
 }
 
+TEST_F(ScriptEditor, SaveAsksBeforeOverwritingAFileAnotherProgramChanged)
+{
+    code->SetText(QStringLiteral("mine"));
+    TestEnv::writeFile(path, "theirs, longer than before");
+    struct Case { int answer; bool saved; QByteArray file; QString text; };
+    const Case cases[] = {
+        {2, false, "theirs, longer than before", "mine"},         // cancel
+        {1, false, "theirs, longer than before", "theirs, longer than before"}, // reload
+        {0, true, "mine", "mine"},                                // overwrite
+    };
+    for (const Case &c : cases) {
+        code->SetText(QStringLiteral("mine"));
+        prompts.messages.clear();
+        prompts.choiceAnswers = {c.answer};
+        EXPECT_EQ(ed->Save(), c.saved) << c.answer;
+        ASSERT_EQ(prompts.messages.size(), 1) << c.answer;
+        EXPECT_TRUE(prompts.messages[0].text.contains(path)) << c.answer;
+        EXPECT_EQ(TestEnv::readFile(path), c.file) << c.answer;
+        EXPECT_EQ(code->Text(), c.text) << c.answer;
+        if (!c.saved)
+            TestEnv::writeFile(path, "theirs, longer than before"); // still theirs after a reload
+    }
+    // Saved here: the next save asks nothing.
+    code->SetText(QStringLiteral("mine again"));
+    prompts.messages.clear();
+    EXPECT_TRUE(ed->Save());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
 TEST_F(ScriptEditor, AFailedSaveSaysSoAndKeepsTheFileAndTheChanges)
 {
     code->SetText(QStringLiteral("changed"));
