@@ -17,7 +17,7 @@
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
-#include "ScriptHost.h"
+#include "ScriptTools.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -108,6 +108,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_panel = new PanelFrame(this);
     (new WebWindows(this))->RegisterCommands();
+    buildScripting();
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -129,7 +130,7 @@ frmMain::~frmMain()
     SetSettingsFailureHandler(nullptr);
     if (Services::frame == this)
         Services::frame = nullptr;
-    delete m_scripts;
+    delete m_scripting;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
@@ -344,7 +345,7 @@ void frmMain::Load()
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
-        runStartupMacro();
+        m_scripting->RunStartupMacro();
         // The start-up actions must not change the last-used folder.
         if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
@@ -788,7 +789,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (stopScriptForClose()) {
+    if (m_scripting->HoldsClose(this)) {
         event->ignore();
         return;
     }
