@@ -84,7 +84,7 @@ public:
     void SetDocumentCommands(bool on);
     void SetMenuRecentFiles();
     // The tip box with a headline, a text and an optional help topic, for ten seconds.
-    void ShowTip(const QString &headline, const QString &text, int helpId = 0);
+    void ShowTip(const QString &headline, const QString &text, int helpId = 0) override;
     class frmTooltip *TipBox() const { return m_tip; }
     // Opens each file as a document, in order; a failure on one name does not stop the others.
     void OpenFiles(const QStringList &names);

@@ -29,6 +29,12 @@ public:
     virtual QWidget *DialogParent() = 0;
     // Where subsystems add their menu entries, keys and buttons.
     virtual CommandRegistration &Commands() = 0;
+    // The tip box with a headline, a text and a help id, for ten seconds; a frame without one
+    // shows nothing.
+    virtual void ShowTip(const QString &headline, const QString &text, int helpId = 0)
+    {
+        Q_UNUSED(headline) Q_UNUSED(text) Q_UNUSED(helpId)
+    }
 };
 
 // Browser windows: pages, previews and help open in them.
