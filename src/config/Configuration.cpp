@@ -34,6 +34,8 @@ Configuration::Configuration(FrameService &frame, QObject *parent) : QObject(par
         first->setObjectName(QStringLiteral("mnuOpenWith0"));
         first->setProperty(kTag, QString());
         connect(first, &QAction::triggered, this, [this] { RunProgram(0); });
+        // F5 in a document pops the menu up on its own.
+        connect(m_menu, &QMenu::aboutToShow, this, &Configuration::UpdateOpenWithMenu);
         // The menu shows the key that pops it up in a document window.
         connect(tools, &QMenu::aboutToShow, this, [this] {
             QAction *a = m_menu->menuAction();

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -376,5 +377,38 @@ TEST_F(OptionsDialog, OpensWithinItsTimeWithManyLanguagesAndFileTypes)
     std::cout << "options: open " << opening << " ms, apply with " << documents().size() << " documents " << applying << " ms\n";
     EXPECT_LT(opening, 1500) << "generous bound for a loaded test machine; the benchmark measures the real figure";
     EXPECT_LT(applying, 3000);
+    d.reject();
+}
+
+TEST_F(OptionsDialog, RegisteringARowMakesThisProgramTheDesktopsDefault)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "xdg-mime is not installed (scripts/install-deps installs it)";
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    start();
+    frmOptions d(w.get());
+    d.txtSelItemExts->setText(QStringLiteral("qzv;qzw"));
+    d.txtSelItemDescr->setText(QStringLiteral("Qz"));
+    d.cmdAddFileHandler->click();
+    QTreeWidgetItem *row = d.lvwFiles->topLevelItem(d.lvwFiles->topLevelItemCount() - 1);
+    d.lvwFiles->setCurrentItem(row);
+    row->setSelected(true);
+
+    prompts.messageAnswers = {MsgResult::No};
+    d.cmdRegisterFiletype->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, "Möchten Sie den Dateityp Qz-Datei wirklich mit Scrivolant verknüpfen? Folgende "
+                                        "Endungen werden dabei Scrivolant zugewiesen: qzv;qzw.");
+    const QString mimeapps = TestEnv::configDir() + QStringLiteral("/mimeapps.list");
+    EXPECT_FALSE(QFile::exists(mimeapps) && TestEnv::readFile(mimeapps).contains("x-scrivolant-qz-datei"));
+
+    prompts.messageAnswers = {MsgResult::Yes};
+    d.cmdRegisterFiletype->click();
+    EXPECT_EQ(prompts.messages.size(), 2) << "no message after the question when all went well";
+    QProcess xdg;
+    xdg.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                           QStringLiteral("application/x-scrivolant-qz-datei")});
+    xdg.waitForFinished(20000);
+    EXPECT_EQ(QString::fromUtf8(xdg.readAllStandardOutput()).trimmed(), "scrivolant-open.desktop");
     d.reject();
 }
