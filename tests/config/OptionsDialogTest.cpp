@@ -288,18 +288,22 @@ TEST_F(OptionsDialog, ProgramListEditingAndBadRows)
     d.reject();
 }
 
-TEST_F(OptionsDialog, UnreadableProgramsFileIsSaidAndKept)
+TEST_F(OptionsDialog, UnreadableProgramsAndFileTypesAreSaidAndKept)
 {
     const QByteArray broken("<third-party-programs><program><title>Half");
+    const QByteArray brokenTypes("<filetypes><item><extensions>txt</exten");
     TestEnv::writeFile(TestEnv::appDir() + QStringLiteral("Programs.xml"), broken);
     start();
+    TestEnv::writeFile(TestEnv::appDir() + QStringLiteral("filetypes.xml"), brokenTypes);
     {
         frmOptions d(w.get());
-        ASSERT_EQ(prompts.messages.size(), 1);
+        ASSERT_EQ(prompts.messages.size(), 2);
         EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("Programs.xml")));
+        EXPECT_TRUE(prompts.messages[1].text.contains(QStringLiteral("filetypes.xml")));
         d.cmdOK->click();
     }
     EXPECT_EQ(TestEnv::readFile(TestEnv::appDir() + QStringLiteral("Programs.xml")), broken);
+    EXPECT_EQ(TestEnv::readFile(TestEnv::appDir() + QStringLiteral("filetypes.xml")), brokenTypes);
     // Once the user builds a new list, it replaces the broken file.
     frmOptions d(w.get());
     d.txtTitle->setText(QStringLiteral("New"));
