@@ -140,7 +140,8 @@ std::optional<DesktopApplication> ParseDesktopEntry(const QString &text, const Q
     const QString exec = keys.value(QStringLiteral("Exec"));
     if (name.isEmpty() || exec.isEmpty())
         return std::nullopt;
-    return DesktopApplication{unescapeValue(name), ExecToCommandLine(exec), QString()};
+    return DesktopApplication{unescapeValue(name), ExecToCommandLine(exec), QString(),
+                              unescapeValue(keys.value(QStringLiteral("Icon")))};
 }
 
 QStringList ApplicationFolders()

@@ -11,6 +11,7 @@ struct DesktopApplication {
     QString name;    // the entry's Name (localised when the entry has one for the locale)
     QString command; // its Exec line as a command line of this program ("%s" for the file)
     QString file;    // the .desktop file
+    QString icon;    // its Icon: a theme name or a path
 };
 
 // Parses one desktop entry. Empty optional for an entry that is not a visible application

@@ -569,6 +569,8 @@ void frmOptions::addProgRow(bool replace)
     } else {
         new QTreeWidgetItem(lvwProgs, texts);
     }
+    for (int i = 0; i < 2; ++i)
+        lvwProgs->resizeColumnToContents(i);
     m_programsEdited = true;
 }
 
@@ -618,8 +620,11 @@ void frmOptions::PickProgram()
     auto *list = new QListWidget(&picker);
     list->setObjectName(QStringLiteral("lstPrograms"));
     const QList<DesktopApplication> apps = DesktopApplications();
-    for (const DesktopApplication &a : apps)
-        list->addItem(a.name);
+    for (const DesktopApplication &a : apps) {
+        const QIcon icon = a.icon.startsWith(QLatin1Char('/')) ? QIcon(a.icon) : QIcon::fromTheme(a.icon);
+        list->addItem(new QListWidgetItem(icon, a.name));
+    }
+    list->setCurrentRow(0);
     auto *other = new QPushButton(ResStringOrBuiltIn(939), &picker);
     auto *ok = new QPushButton(ResStringOrBuiltIn(820), &picker);
     auto *cancel = new QPushButton(ResStringOrBuiltIn(821), &picker);
