@@ -416,3 +416,31 @@ TEST_F(OptionsDialog, RegisteringARowMakesThisProgramTheDesktopsDefault)
     EXPECT_EQ(QString::fromUtf8(xdg.readAllStandardOutput()).trimmed(), "scrivolant-open.desktop");
     d.reject();
 }
+
+TEST_F(OptionsDialog, MenuEntryRunsItsProgramOnTheActiveDocumentsFile)
+{
+    const QString dir = TestEnv::appDir() + QStringLiteral("menu run/");
+    QDir(dir).removeRecursively();
+    const QString recorder = TestEnv::writeFile(dir + QStringLiteral("rec"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; "
+                                                                             "done > \"$0.out.tmp\"; mv \"$0.out.tmp\" \"$0.out\"\n");
+    QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WritePrograms(TestEnv::appDir() + QStringLiteral("Programs.xml"),
+                  {{QStringLiteral("Record"), QLatin1Char('"') + recorder + QStringLiteral("\" --file \"%s\" --dir %p"), QString()}});
+    const QString file = TestEnv::writeFile(dir + QStringLiteral("docs/-x; touch PWNED $(touch PWNED2) \"q\".txt"), "text");
+    start();
+    w->docs().OpenNewFile(file);
+    QAction *entry = w->findChild<QAction *>(QStringLiteral("mnuOpenWith0"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), "Record");
+    entry->trigger();
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(recorder + QStringLiteral(".out")) && t.elapsed() < 10000)
+        QTest::qWait(20);
+    QStringList args = QString::fromUtf8(TestEnv::readFile(recorder + QStringLiteral(".out"))).split(QChar(0));
+    args.removeLast();
+    EXPECT_EQ(args, (QStringList{QStringLiteral("--file"), file, QStringLiteral("--dir"), dir + QStringLiteral("docs/")}));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED2")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
