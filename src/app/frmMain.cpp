@@ -18,6 +18,7 @@
 #include "Settings.h"
 #include "RecentFiles.h"
 #include "ScriptTools.h"
+#include "Configuration.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_panel = new PanelFrame(this);
     (new WebWindows(this))->RegisterCommands();
     buildScripting();
+    new Configuration(*this, this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
