@@ -16,6 +16,7 @@
 #include "Settings.h"
 #include "RecentFiles.h"
 #include "ScriptHost.h"
+#include "OutputExtras.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    new OutputExtras(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
