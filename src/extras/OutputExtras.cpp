@@ -104,9 +104,9 @@ void OutputExtras::registerCommands()
                                          QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
         }
         QAction *a = commands.Register(info);
+        placeBeforeGroupOf(file, a, QStringLiteral("mnuRecent1"));
         if (e.caption == 113 && a)
             file->insertSeparator(a);
-        placeBeforeGroupOf(file, a, QStringLiteral("mnuRecent1"));
     }
     // Toolbar: Print after Properties, in a group of its own, with its own tooltip.
     if (auto *bar = parentWindow() ? parentWindow()->findChild<QToolBar *>(QStringLiteral("btToolbar")) : nullptr) {

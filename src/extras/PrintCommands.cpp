@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "frmProgramming.h"
 
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 
 namespace {
@@ -22,6 +23,14 @@ frmProgramming *activeDocument()
 bool OutputExtras::preparePrinter()
 {
     DocumentPrinter &printer = Printer();
+    // The job's title, and the name the print dialog offers for a PDF file.
+    if (frmProgramming *doc = activeDocument()) {
+        QString name = doc->Caption();
+        if (doc->Changed() && name.endsWith(QLatin1Char('*')))
+            name.chop(1);
+        const QString base = QFileInfo(name).completeBaseName();
+        printer.setDocName(base.isEmpty() ? name : base);
+    }
     printer.footerFormat = ResStringOr(941, QStringLiteral("Page %s"));
     QString error;
     if (printer.Apply(PrintSettings::Load(), &error))
@@ -62,6 +71,8 @@ void OutputExtras::PrintPreview()
     QPrintPreviewDialog dialog(&printer, parentWindow());
     dialog.setObjectName(QStringLiteral("frmPrintPreview"));
     dialog.setWindowTitle(QString(ResString(940)).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    if (QWidget *owner = parentWindow())
+        dialog.resize(owner->size() * 0.85);
     QPointer<frmProgramming> target(doc);
     // Also what the dialog's own print button prints: the selection when its print dialog
     // chose the selection.

@@ -212,3 +212,14 @@ TEST_F(PrintTest, PreviewShowsThePagesAndPageSetupStoresOrientationAndMargins)
     extras()->PrintPreview();
     EXPECT_GT(landscapePages, pages);
 }
+
+TEST_F(PrintTest, AnUnusablePrinterIsSaid)
+{
+    document(QStringLiteral("text\n"));
+    const QString unwritable = tmp.filePath(QStringLiteral("no such folder/out.pdf"));
+    printTo(unwritable);
+    extras()->Print();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, ResStringFormat(942, unwritable));
+    EXPECT_FALSE(QFile::exists(unwritable));
+}
