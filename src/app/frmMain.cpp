@@ -19,6 +19,7 @@
 #include "RecentFiles.h"
 #include "ScriptTools.h"
 #include "Configuration.h"
+#include "OutputExtras.h"
 #include "Startup.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
@@ -111,6 +112,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     (new WebWindows(this))->RegisterCommands();
     buildScripting();
     new Configuration(*this, this);
+    new OutputExtras(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
