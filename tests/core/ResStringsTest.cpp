@@ -111,9 +111,9 @@ TEST_F(ResStringsTest, MissingFileOrOnlyHeadersOrLfLinesLoadNothingSilently)
 TEST_F(ResStringsTest, LookupOutsideTheTableFails)
 {
     EXPECT_FALSE(ResStringChecked(-1).has_value());
-    EXPECT_FALSE(ResStringChecked(851).has_value());
-    EXPECT_TRUE(ResStringChecked(850).has_value());
-    EXPECT_EQ(ResString(851), "");
+    EXPECT_FALSE(ResStringChecked(kStringTableSize).has_value());
+    EXPECT_TRUE(ResStringChecked(kStringTableSize - 1).has_value());
+    EXPECT_EQ(ResString(kStringTableSize), "");
 }
 
 TEST_F(ResStringsTest, FormatFillsPlaceholdersAndLineBreaks)
