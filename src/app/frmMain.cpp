@@ -4,6 +4,7 @@
 #include "BackupFiles.h"
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
+#include "InbuiltHelp.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    m_help = new InbuiltHelp(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -319,6 +321,7 @@ void frmMain::Load()
     if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
         return;
     LoadLanguageMenu();
+    m_help->StartUp(); // web services, help tree, tips
 
     // Empty when no folder was used yet: the dialogs then start in the documents folder.
     m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
@@ -346,6 +349,7 @@ void frmMain::Load()
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
+    m_help->ShowWelcomeAtFirstStart(starts == 0);
     if (m_commandLine.size() >= 5)
         OpenFiles(ParseCommandLine(m_commandLine));
 }
