@@ -21,14 +21,16 @@ namespace {
 constexpr int kTopicRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
 
+// 1: closed book (section), 2: page (entry), 3: open book (expanded section). Looked up once: a
+// theme lookup per item made filling the tree slow.
 QIcon picture(int n)
 {
-    // 1: closed book (section), 2: page (entry), 3: open book (expanded section).
-    switch (n) {
-    case 1: return QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon));
-    case 3: return QIcon::fromTheme(QStringLiteral("folder-open"), QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
-    default: return QIcon::fromTheme(QStringLiteral("text-html"), QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    }
+    static const QIcon icons[3] = {
+        QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)),
+        QIcon::fromTheme(QStringLiteral("text-html"), QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+        QIcon::fromTheme(QStringLiteral("folder-open"), QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon)),
+    };
+    return icons[qBound(1, n, 3) - 1];
 }
 
 void setPicture(QTreeWidgetItem *item, int n)
