@@ -5,6 +5,7 @@
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
 #include "WebWindows.h"
+#include "InbuiltHelp.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
@@ -113,6 +114,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildScripting();
     new Configuration(*this, this);
     new OutputExtras(this);
+    m_help = new InbuiltHelp(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -328,6 +330,7 @@ void frmMain::Load()
     if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
         return;
     LoadLanguageMenu();
+    m_help->StartUp(); // web services, help tree, tips
 
     // Empty when no folder was used yet: the dialogs then start in the documents folder.
     m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
@@ -355,6 +358,7 @@ void frmMain::Load()
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
+    m_help->ShowWelcomeAtFirstStart(starts == 0);
     if (m_commandLine.size() >= 5)
         OpenFiles(ParseCommandLine(m_commandLine));
 }

@@ -181,6 +181,7 @@ private:
     class CommandRegistry *m_commands = nullptr;
     class PanelFrame *m_panel = nullptr;
     class WindowSwitcher *m_switcher = nullptr;
+    class InbuiltHelp *m_help = nullptr;
     QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
     mutable QHash<QString, QPointer<QAction>> m_actionsByName;
     mutable QHash<QString, QPointer<QMenu>> m_menusByName;

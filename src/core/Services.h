@@ -77,6 +77,12 @@ public:
     // Shows the page of a topic id: in `browser` when given, else in a new browser window; with
     // `external`, in the desktop's browser.
     virtual void ShowHelpTopic(const QString &topic, QWidget *browser = nullptr, bool external = false) = 0;
+    // Searches the manual for `term` (literally; `matchCase`; `wholeWord`: with a blank on each
+    // side) off the user-interface thread with a cancellable progress window, writes the results
+    // page SearchResults.html into the help folder and shows it in `browser` (a browser window),
+    // or in a new browser window when none is given.
+    // (term, matchCase, wholeWord, browser)
+    virtual void RunHelpSearch(const QString &, bool, bool, QWidget * = nullptr) {}
 };
 
 // The side panel.
