@@ -21,6 +21,10 @@ protected:
     {
         SetExecutableNameForSettings("scrivolant");
         QFile::remove(SettingsFilePath(AppName::T));
+        // Not the very first start: that one shows the welcome page in a browser window, which
+        // would be the active window instead of the new document. Tests of the first start
+        // set the count back to 0.
+        SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
         frmMain::OpenFileHook = nullptr;
     }
     void TearDown() override
