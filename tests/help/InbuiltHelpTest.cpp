@@ -302,3 +302,111 @@ TEST_F(InbuiltHelpTest, SearchWritesTheResultsPageAndShowsIt)
     EXPECT_TRUE(page.contains("<strong>bookmark</strong>"));
     EXPECT_EQ(web.log, QStringList({"new " + QUrl::fromLocalFile(results).toString(QUrl::FullyEncoded)}));
 }
+
+// Every kind of bad input the help meets, through the running program: each gives a clear
+// result and never a crash or a page that runs script from a term.
+TEST_F(InbuiltHelpTest, BadInputGivesClearResults)
+{
+    const QString helpFolder = HelpFolder::ForLanguage("English");
+    const QString python = TestEnv::appDir() + "Proglanguages/Python.xml";
+    struct Row {
+        const char *input;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const QList<Row> rows = {
+        {"Help.xml missing", [&] { QFile::remove(helpFolder + "Help.xml"); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml empty", [&] { TestEnv::writeFile(helpFolder + "Help.xml", ""); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml not XML", [&] { TestEnv::writeFile(helpFolder + "Help.xml", "\xff\xfe<<toc>"); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml attributes missing",
+         [&] {
+             TestEnv::writeFile(helpFolder + "Help.xml",
+                                "<h><toc><section><section-entry topic-id='a'/></section>"
+                                "<section name='S'><section-entry/><section-entry topic-id='editing'/></section></toc></h>");
+         },
+         [this] {
+             QTreeWidget *tree = help->HelpTree()->Tree();
+             ASSERT_EQ(tree->topLevelItemCount(), 1);
+             ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+             EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "editing");
+             emit tree->itemClicked(tree->topLevelItem(0), 0); // no page: nothing opens
+             EXPECT_TRUE(web.log.isEmpty());
+         }},
+        {"page neither HTML nor UTF-8",
+         [&] { TestEnv::writeFile(helpFolder + "odd.html", QByteArray("\x00\xff<p>needle Gr\xf6\xdf" "e <b", 20)); },
+         [this] {
+             QSignalSpy finished(help, &InbuiltHelp::SearchFinished);
+             help->RunHelpSearch("needle", false, false);
+             ASSERT_TRUE(finished.wait(10000));
+             EXPECT_TRUE(TestEnv::readFile(finished.at(0).at(0).toString()).contains("Page: odd.html"));
+         }},
+        {"search term with markup, quotes and pattern characters", [] {},
+         [this] {
+             QSignalSpy finished(help, &InbuiltHelp::SearchFinished);
+             help->RunHelpSearch("<script>alert(\"&\")</script>.*", true, false);
+             ASSERT_TRUE(finished.wait(10000));
+             const QByteArray page = TestEnv::readFile(finished.at(0).at(0).toString());
+             EXPECT_FALSE(page.contains("<script>"));
+             EXPECT_TRUE(page.contains("<em>&lt;script&gt;alert(&quot;&amp;&quot;)&lt;/script&gt;.*</em>"));
+         }},
+        {"topic id with ../", [] {},
+         [this] {
+             help->ShowHelpTopic("../../Languages/English");
+             EXPECT_TRUE(web.log.isEmpty());
+         }},
+        {"help section malformed",
+         [&] {
+             QByteArray xml = TestEnv::readFile(python);
+             xml.replace("<help>", "<help><entry lookup='def'><title>broken");
+             TestEnv::writeFile(python, xml);
+         },
+         [this] {
+             frmProgramming *doc = w->docs().LoadNewProgrammingDoc("Python");
+             doc->txtText->SetText("def");
+             help->LookUpReference();
+             EXPECT_EQ(w->StatusPanelText(1), "No reference entry for def.");
+         }},
+        {"Tips.txt with one line", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", "Only tip"); },
+         [this] {
+             EXPECT_EQ(help->Start()->CurrentTip(), "Only tip");
+             EXPECT_FALSE(help->Start()->NextTipLink()->isEnabled());
+         }},
+        {"Tips.txt with none", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", ""); },
+         [this] { EXPECT_EQ(help->Start()->CurrentTip(), "The tips file holds no tips."); }},
+        {"user.xml entry without $s$",
+         [&] {
+             TestEnv::writeFile(TestEnv::appDir() + "user.xml",
+                                "<u><webservices><s title='About' url='https://example.org/about'/></webservices></u>");
+         },
+         [this] {
+             help->WebServices()->Services()->setCurrentIndex(0);
+             help->WebServices()->Term()->setText("a b&c");
+             help->WebServices()->Go();
+             EXPECT_EQ(web.log, QStringList({"new https://example.org/about"}));
+         }},
+        {"user.xml missing", [&] { QFile::remove(TestEnv::appDir() + "user.xml"); },
+         [this] {
+             EXPECT_EQ(help->WebServices()->Services()->count(), 0);
+             EXPECT_FALSE(help->WebServices()->GoButton()->isEnabled());
+         }},
+    };
+    const QStringList kept = {helpFolder + "Help.xml", helpFolder + "Tips.txt", python, TestEnv::appDir() + "user.xml"};
+    QList<QByteArray> originals;
+    for (const QString &path : kept)
+        originals.append(TestEnv::readFile(path));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.input);
+        row.prepare();
+        startHelp();
+        row.check();
+        w->close();
+        w.reset();
+        web.log.clear();
+        for (int i = 0; i < kept.size(); ++i)
+            TestEnv::writeFile(kept[i], originals[i]);
+        QFile::remove(helpFolder + "odd.html");
+    }
+}
