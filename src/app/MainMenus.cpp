@@ -231,7 +231,6 @@ void frmMain::buildViewMenu()
         });
     });
     m_docOnlyActions << repeat;
-    buildScriptCommands(tools);
 }
 
 void frmMain::buildWindowMenu()

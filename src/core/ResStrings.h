@@ -7,8 +7,8 @@ class QWidget;
 // The interface strings: texts 0 to 999 of the chosen interface language, loaded once at start
 // from Languages/<language>.svl. Windows are designed with numbers where texts belong and are
 // relabelled by ApplyInterfaceStrings.
+// 0 to 850 are the classic texts; 900 and above hold the texts added since.
 
-// Numbers above 850 are the program's own additions.
 constexpr int kStringTableSize = 1000;
 
 // Reads an interface string file into the table. A missing file loads nothing silently and

@@ -16,6 +16,7 @@
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SaveBox.h"
+#include "Services.h"
 #include "Settings.h"
 
 #include <QCloseEvent>
@@ -523,7 +524,9 @@ bool frmProgramming::SaveAs(const QString &initDir)
         if (m_changed)
             caption.chop(1);
         const QString ext = DefaultExtensionOf(Language());
-        suggested = caption + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        // A caption that already carries the extension (an imported document) keeps it once.
+        const bool hasExt = !ext.isEmpty() && caption.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive);
+        suggested = caption + (ext.isEmpty() || hasExt ? QString() : QLatin1Char('.') + ext);
     }
     const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
     for (;;) {
@@ -633,4 +636,11 @@ void frmProgramming::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_host)
         m_host->DocumentClosed(this);
+}
+
+void frmProgramming::UpdatePreview(qint64 browserHwnd)
+{
+    // The browser windows set BoundBrowserhWnd when they open a new one.
+    if (Services::web)
+        Services::web->UpdatePreview(this, browserHwnd);
 }
