@@ -80,9 +80,10 @@ public:
     // Searches the manual for `term` (literally; `matchCase`; `wholeWord`: with a blank on each
     // side) off the user-interface thread with a cancellable progress window, writes the results
     // page SearchResults.html into the help folder and shows it in `browser` (a browser window),
-    // or in a new browser window when none is given.
+    // or in a new browser window when none is given. False when this help has no such search
+    // (the caller then searches itself).
     // (term, matchCase, wholeWord, browser)
-    virtual void RunHelpSearch(const QString &, bool, bool, QWidget * = nullptr) {}
+    virtual bool RunHelpSearch(const QString &, bool, bool, QWidget * = nullptr) { return false; }
 };
 
 // The side panel.

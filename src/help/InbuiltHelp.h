@@ -32,7 +32,7 @@ public:
 
     // HelpService
     void ShowHelpTopic(const QString &topic, QWidget *browser = nullptr, bool external = false) override;
-    void RunHelpSearch(const QString &term, bool matchCase, bool wholeWord, QWidget *browser = nullptr) override;
+    bool RunHelpSearch(const QString &term, bool matchCase, bool wholeWord, QWidget *browser = nullptr) override;
 
     // A topic in the active browser window when that is one, otherwise in a new one.
     void ShowTopicInActiveBrowser(const QString &topic);

@@ -200,7 +200,7 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     b->txtSearchTerm->clear();
     EXPECT_FALSE(b->cmdStartSearch->isEnabled());
 
-    // The plain search lists the help pages holding the term.
+    // The help's search (set at start-up) lists the help pages holding the term.
     const QString folder = WebWindows::HelpFolder();
     TestEnv::writeFile(folder + "zz-findme.html", "<html><body>The Quokka lives here. quokka!</body></html>");
     b->txtSearchTerm->setText("Quokka");
@@ -209,7 +209,7 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     const QUrl results = QUrl::fromLocalFile(folder + "SearchResults.html");
     EXPECT_TRUE(shown(b, results));
     const QString first = QString::fromUtf8(TestEnv::readFile(folder + "SearchResults.html"));
-    EXPECT_TRUE(first.contains("zz-findme.html\">zz-findme.html</a> (1)")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Page: zz-findme.html</a></dt>\r\n<dd><p>Hits: 1</p>")) << first.toStdString();
 
     // The help's own search takes over once it is set, with the bar's flags.
     QStringList asked;
