@@ -1,7 +1,6 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <functional>
 
 class CommandRegistration;
 class Documents;
@@ -49,10 +48,6 @@ public:
     virtual bool Navigate(QWidget *browser, const QString &url) = 0;
     // Opens or closes the help search bar of that browser window.
     virtual void ShowSearchBar(QWidget *browser, bool show) = 0;
-    // The help search behind the search bar: term, match case, surround with blanks -> the
-    // results page (HTML). Until one is set, a plain search over the help folder answers.
-    using HelpSearchFunction = std::function<QString(const QString &, bool, bool)>;
-    virtual void SetHelpSearch(HelpSearchFunction search) = 0;
     // Writes the document's text to its preview file and shows it in the browser window with
     // that handle, or in a new one that the document then keeps (BoundBrowserhWnd).
     virtual void UpdatePreview(frmProgramming *doc, qint64 browserHwnd) = 0;
@@ -69,6 +64,12 @@ public:
     // Shows the page of a topic id: in `browser` when given, else in a new browser window; with
     // `external`, in the desktop's browser.
     virtual void ShowHelpTopic(const QString &topic, QWidget *browser = nullptr, bool external = false) = 0;
+    // Searches the manual for `term` (literally; `matchCase`; `wholeWord`: with a blank on each
+    // side) off the user-interface thread with a cancellable progress window, writes the results
+    // page SearchResults.html into the help folder and shows it in `browser` (a browser window),
+    // or in a new browser window when none is given.
+    // (term, matchCase, wholeWord, browser)
+    virtual void RunHelpSearch(const QString &, bool, bool, QWidget * = nullptr) {}
 };
 
 // The side panel.

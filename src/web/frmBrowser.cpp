@@ -5,6 +5,7 @@
 #include "FileHelpers.h"
 #include "LinkRules.h"
 #include "ResStrings.h"
+#include "Services.h"
 #include "WebEngineLoader.h"
 #include "WebWindows.h"
 
@@ -330,6 +331,7 @@ bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void frmBrowser::onLoadFinished()
 {
+    ++m_loadsFinished;
     const QString address = LocationURL();
     if (!address.isEmpty()) {
         m_suppress = true;
@@ -398,6 +400,11 @@ void frmBrowser::StartSearch()
     const QString term = txtSearchTerm->text();
     if (term.isEmpty())
         return;
+    // The help searches, writes the results page and shows it here.
+    if (Services::help) {
+        Services::help->RunHelpSearch(term, chkMatchCase->isChecked(), chkWholeWord->isChecked(), this);
+        return;
+    }
     const QString page = m_windows->SearchHelp(term, chkMatchCase->isChecked(), chkWholeWord->isChecked());
     const QString path = WebWindows::HelpFolder() + QStringLiteral("SearchResults.html");
     if (WriteFileAtomic(path, page.toUtf8()))
