@@ -6,6 +6,7 @@
 #include "FindHelpers.h"
 #include "Prompts.h"
 #include "ResStrings.h"
+#include "WindowAppearance.h"
 #include "frmProgramming.h"
 
 #include <QCheckBox>
@@ -326,7 +327,10 @@ void frmFind::stepGoto(int delta)
 
 void frmFind::setTransparent(bool on)
 {
-    setWindowOpacity(on ? 128 / 255.0 : 1.0);
+    if (on)
+        WindowAppearance::SetOpacity(this, WindowAppearance::kTransparentOpacity);
+    else
+        WindowAppearance::RemoveLayered(this);
     for (QCheckBox *c : chkTransparent) {
         const QSignalBlocker block(c);
         c->setChecked(on);

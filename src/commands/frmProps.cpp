@@ -4,6 +4,7 @@
 #include "EditControl.h"
 #include "PathHelpers.h"
 #include "ResStrings.h"
+#include "WindowAppearance.h"
 #include "frmProgramming.h"
 
 #include <QCheckBox>
@@ -139,7 +140,12 @@ frmProps::frmProps(std::function<frmProgramming *()> activeDocument, QWidget *ow
     layout->addLayout(bottom);
     connect(refresh, &QPushButton::clicked, this, &frmProps::Fill);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(transparent, &QCheckBox::toggled, this, [this](bool on) { setWindowOpacity(on ? 128 / 255.0 : 1.0); });
+    connect(transparent, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            WindowAppearance::SetOpacity(this, WindowAppearance::kTransparentOpacity);
+        else
+            WindowAppearance::RemoveLayered(this);
+    });
 }
 
 bool frmProps::eventFilter(QObject *watched, QEvent *event)

@@ -524,7 +524,9 @@ bool frmProgramming::SaveAs(const QString &initDir)
         if (m_changed)
             caption.chop(1);
         const QString ext = DefaultExtensionOf(Language());
-        suggested = caption + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        // A caption that already carries the extension (an imported document) keeps it once.
+        const bool hasExt = !ext.isEmpty() && caption.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive);
+        suggested = caption + (ext.isEmpty() || hasExt ? QString() : QLatin1Char('.') + ext);
     }
     const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
     for (;;) {

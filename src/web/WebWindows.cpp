@@ -180,6 +180,8 @@ void WebWindows::OpenMail(const QUrl &address)
 
 QString WebWindows::SearchHelp(const QString &term, bool matchCase, bool wholeWord) const
 {
+    if (m_search)
+        return m_search(term, matchCase, wholeWord);
     const QString needle = wholeWord ? QLatin1Char(' ') + term + QLatin1Char(' ') : term;
     QList<QPair<qint64, QString>> hits;
     const QDir folder(HelpFolder());

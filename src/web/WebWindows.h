@@ -32,6 +32,7 @@ public:
     bool StartURL(const QString &target) override;
     bool Navigate(QWidget *browser, const QString &url) override;
     void ShowSearchBar(QWidget *browser, bool show) override;
+    void SetHelpSearch(HelpSearchFunction search) override { m_search = std::move(search); }
     void UpdatePreview(frmProgramming *doc, qint64 browserHwnd) override;
     QWidget *RestoreBrowserWindow(const QString &address) override;
 
@@ -39,8 +40,8 @@ public:
     static QString HomePage();
     // The help folder of the interface language, with a trailing "/".
     static QString HelpFolder();
-    // The results page of a plain search over the help folder, for a program without the help's
-    // own search: the pages holding the term, most hits first.
+    // The results page for the search bar: the help's search function when it gave one, else a
+    // plain search over the help folder (the pages holding the term, most hits first).
     QString SearchHelp(const QString &term, bool matchCase, bool wholeWord) const;
     // Where the preview of a document is written: "_sv_temp.htm" beside its file, or in a
     // private folder for a document never saved or one whose folder cannot be written.
@@ -54,6 +55,7 @@ public:
     std::function<bool(const QUrl &)> OpenExternal;
 
 private:
+    HelpSearchFunction m_search;
     frmBrowser *createBrowser(const QString &url);
     QString privatePreviewPath(const frmProgramming *doc);
     void forgetPreview(QObject *gone);

@@ -400,11 +400,9 @@ void frmBrowser::StartSearch()
     const QString term = txtSearchTerm->text();
     if (term.isEmpty())
         return;
-    // The help searches, writes the results page and shows it here.
-    if (Services::help) {
-        Services::help->RunHelpSearch(term, chkMatchCase->isChecked(), chkWholeWord->isChecked(), this);
+    // The help searches off the window thread with a progress window and shows its page here.
+    if (Services::help && Services::help->RunHelpSearch(term, chkMatchCase->isChecked(), chkWholeWord->isChecked(), this))
         return;
-    }
     const QString page = m_windows->SearchHelp(term, chkMatchCase->isChecked(), chkWholeWord->isChecked());
     const QString path = WebWindows::HelpFolder() + QStringLiteral("SearchResults.html");
     if (WriteFileAtomic(path, page.toUtf8()))

@@ -71,7 +71,7 @@ TEST_F(ResStringsTest, FormatErrorsStopLoadingWithTheLineNumber)
     struct Case { QByteArray body; int line; };
     const Case cases[] = {
         {"100 ok\r\n# comment\r\n205\r\n101 never\r\n", 5},
-        {"900 Text\r\n", 3},
+        {"1000 Text\r\n", 3},
         {"99999999999 Text\r\n", 3},
         {"@\r\n", 3},
     };
@@ -111,9 +111,9 @@ TEST_F(ResStringsTest, MissingFileOrOnlyHeadersOrLfLinesLoadNothingSilently)
 TEST_F(ResStringsTest, LookupOutsideTheTableFails)
 {
     EXPECT_FALSE(ResStringChecked(-1).has_value());
-    EXPECT_FALSE(ResStringChecked(851).has_value());
-    EXPECT_TRUE(ResStringChecked(850).has_value());
-    EXPECT_EQ(ResString(851), "");
+    EXPECT_FALSE(ResStringChecked(kStringTableSize).has_value());
+    EXPECT_TRUE(ResStringChecked(kStringTableSize - 1).has_value());
+    EXPECT_EQ(ResString(kStringTableSize), "");
 }
 
 TEST_F(ResStringsTest, FormatFillsPlaceholdersAndLineBreaks)
@@ -198,7 +198,7 @@ TEST_F(ResStringsTest, UnusableFilesFallBackToBuiltInEnglishAndSaySoOnce)
         {"empty", "", true, QString()},
         {"headers only", "Header one\r\nHeader two\r\n", true, QString()},
         {"binary", QByteArray("\0\x01\x02\xFF\xFE garbage", 16), true, QString()},
-        {"broken in line 4", "Header one\r\nHeader two\r\n828 Sichern\r\n900 out of range\r\n829 never read\r\n", true, "Sichern"},
+        {"broken in line 4", "Header one\r\nHeader two\r\n828 Sichern\r\n1000 out of range\r\n829 never read\r\n", true, "Sichern"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,9 +20,10 @@ public:
     QStringList topics;
     QStringList searches;
     void ShowHelpTopic(const QString &topic, QWidget *, bool) override { topics << topic; }
-    void RunHelpSearch(const QString &term, bool matchCase, bool wholeWord, QWidget *browser) override
+    bool RunHelpSearch(const QString &term, bool matchCase, bool wholeWord, QWidget *browser) override
     {
         searches << QStringLiteral("%1|%2|%3|%4").arg(term).arg(matchCase).arg(wholeWord).arg(browser->objectName());
+        return true;
     }
 };
 
