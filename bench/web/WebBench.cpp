@@ -112,6 +112,8 @@ int main(int argc, char **argv)
     InitAppFolder(QString(), QString());
     SetExecutableNameForSettings(QStringLiteral("scrivolant"));
     SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("LoadNewDocument"), QStringLiteral("0"));
+    // Not the first start: the welcome page would open the first browser window itself.
+    SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
     g_main = Main(QString());
     QApplication::processEvents();
     benchmark::Initialize(&argc, argv);
