@@ -1,6 +1,5 @@
 #include "AppFolder.h"
 #include "Startup.h"
-#include "WebEngineLoader.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -9,7 +8,6 @@
 
 int main(int argc, char **argv)
 {
-    WebEngineLoader::PrepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivolant"));
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivolant"));

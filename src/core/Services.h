@@ -53,20 +53,21 @@ public:
     virtual bool IsBrowserWindow(const QWidget *w) const = 0;
     // Hands an address or file to the desktop's default program. False when that failed.
     virtual bool StartURL(const QString &target) = 0;
+    // The rest have harmless defaults, so small stand-ins in tests need not repeat them.
     // Navigates that browser window; false when it is none.
-    virtual bool Navigate(QWidget *browser, const QString &url) = 0;
+    virtual bool Navigate(QWidget *, const QString &) { return false; }
     // Opens or closes the help search bar of that browser window.
-    virtual void ShowSearchBar(QWidget *browser, bool show) = 0;
+    virtual void ShowSearchBar(QWidget *, bool) {}
     // The help search behind the search bar: term, match case, surround with blanks -> the
     // results page (HTML). Until one is set, a plain search over the help folder answers.
     using HelpSearchFunction = std::function<QString(const QString &, bool, bool)>;
-    virtual void SetHelpSearch(HelpSearchFunction search) = 0;
+    virtual void SetHelpSearch(HelpSearchFunction) {}
     // Writes the document's text to its preview file and shows it in the browser window with
     // that handle, or in a new one that the document then keeps (BoundBrowserhWnd).
-    virtual void UpdatePreview(frmProgramming *doc, qint64 browserHwnd) = 0;
+    virtual void UpdatePreview(frmProgramming *, qint64) {}
     // A browser window of a restored session; nullptr when the address is not reopened (a
     // preview file, a refused scheme).
-    virtual QWidget *RestoreBrowserWindow(const QString &address) = 0;
+    virtual QWidget *RestoreBrowserWindow(const QString &) { return nullptr; }
 };
 
 // The built-in help.

@@ -17,11 +17,6 @@ bool g_tried = false;
 QString g_why;
 }
 
-void PrepareBeforeApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 QList<QPair<QByteArray, QByteArray>> EngineEnvironment(bool root, const QString &platform, const QByteArray &sandboxVar,
                                                         const QByteArray &chromiumFlags)
 {

@@ -7,10 +7,6 @@
 class BrowserEngine;
 
 namespace WebEngineLoader {
-// Before the application object exists: the one setting the engine needs that early (its
-// graphics context is shared with the windows). Loads nothing.
-void PrepareBeforeApplication();
-
 // The environment the engine needs, as (name, value) pairs to set. The engine's sandbox cannot
 // run as root: only then it is switched off, and on the offscreen platform (tests, CI) the GPU is
 // left out too. A normal user's run gets nothing: the sandbox stays on.

@@ -182,7 +182,6 @@ QString WebWindows::SearchHelp(const QString &term, bool matchCase, bool wholeWo
 {
     if (m_search)
         return m_search(term, matchCase, wholeWord);
-    // A plain search until the help brings its own: the pages holding the term, most hits first.
     const QString needle = wholeWord ? QLatin1Char(' ') + term + QLatin1Char(' ') : term;
     QList<QPair<qint64, QString>> hits;
     const QDir folder(HelpFolder());

@@ -40,7 +40,8 @@ public:
     static QString HomePage();
     // The help folder of the interface language, with a trailing "/".
     static QString HelpFolder();
-    // The page the help search bar shows for a term.
+    // The results page for the search bar: the help's search function when it gave one, else a
+    // plain search over the help folder (the pages holding the term, most hits first).
     QString SearchHelp(const QString &term, bool matchCase, bool wholeWord) const;
     // Where the preview of a document is written: "_sv_temp.htm" beside its file, or in a
     // private folder for a document never saved or one whose folder cannot be written.
@@ -54,11 +55,11 @@ public:
     std::function<bool(const QUrl &)> OpenExternal;
 
 private:
+    HelpSearchFunction m_search;
     frmBrowser *createBrowser(const QString &url);
     QString privatePreviewPath(const frmProgramming *doc);
     void forgetPreview(QObject *gone);
 
-    HelpSearchFunction m_search;
     std::unique_ptr<QTemporaryDir> m_private;
     struct Preview {
         QPointer<QObject> doc;

@@ -5,6 +5,7 @@
 #include "FileHelpers.h"
 #include "LinkRules.h"
 #include "ResStrings.h"
+#include "Services.h"
 #include "WebEngineLoader.h"
 #include "WebWindows.h"
 
@@ -330,6 +331,7 @@ bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void frmBrowser::onLoadFinished()
 {
+    ++m_loadsFinished;
     const QString address = LocationURL();
     if (!address.isEmpty()) {
         m_suppress = true;

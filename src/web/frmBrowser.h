@@ -43,6 +43,8 @@ public:
     // anything else the address as typed. False when the address is refused.
     bool NavigateTyped(const QString &text);
     QStringList Addresses() const;
+    // Pages loaded so far (the same address loaded again counts again).
+    int LoadsFinished() const { return m_loadsFinished; }
     BrowserControl *Control() const { return m_control; }
     // Why the browser control is missing (the engine could not be loaded); empty when it is there.
     QString EngineError() const { return m_engineError; }
@@ -86,4 +88,5 @@ private:
     QAction *m_searchToggle = nullptr;
     bool m_loaded = false;
     bool m_suppress = false;
+    int m_loadsFinished = 0;
 };

@@ -18,7 +18,13 @@ class FakeHelp : public HelpService
 {
 public:
     QStringList topics;
+    QStringList searches;
     void ShowHelpTopic(const QString &topic, QWidget *, bool) override { topics << topic; }
+    bool RunHelpSearch(const QString &term, bool matchCase, bool wholeWord, QWidget *browser) override
+    {
+        searches << QStringLiteral("%1|%2|%3|%4").arg(term).arg(matchCase).arg(wholeWord).arg(browser->objectName());
+        return true;
+    }
 };
 
 class BrowserFixture : public RunningProgram
@@ -27,6 +33,8 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
+        // Not the first start: the welcome page would open a browser window of its own.
+        SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
         start();
         ASSERT_TRUE(Services::web);
         web = static_cast<WebWindows *>(Services::web);

@@ -200,7 +200,8 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     b->txtSearchTerm->clear();
     EXPECT_FALSE(b->cmdStartSearch->isEnabled());
 
-    // The help's search (set at start-up) lists the help pages holding the term.
+    // Without the help, a plain search lists the help pages holding the term.
+    Services::help = nullptr;
     const QString folder = WebWindows::HelpFolder();
     TestEnv::writeFile(folder + "zz-findme.html", "<html><body>The Quokka lives here. quokka!</body></html>");
     b->txtSearchTerm->setText("Quokka");
@@ -211,21 +212,13 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     const QString first = QString::fromUtf8(TestEnv::readFile(folder + "SearchResults.html"));
     EXPECT_TRUE(first.contains("Page: zz-findme.html</a></dt>\r\n<dd><p>Hits: 1</p>")) << first.toStdString();
 
-    // The help's own search takes over once it is set, with the bar's flags.
-    QStringList asked;
-    web->SetHelpSearch([&](const QString &term, bool matchCase, bool whole) {
-        asked << QStringLiteral("%1|%2|%3").arg(term).arg(matchCase).arg(whole);
-        return QStringLiteral("<html><head><title>Treffer</title></head><body>hits for %1</body></html>").arg(term);
-    });
+    // The help's own search takes over when there is a help, with the bar's flags and window.
+    Services::help = &help;
     b->txtSearchTerm->setText("Wort");
     b->chkMatchCase->setChecked(false);
     b->chkWholeWord->setChecked(true);
     b->cmdStartSearch->click();
-    EXPECT_EQ(asked, QStringList{"Wort|0|1"});
-    EXPECT_EQ(TestEnv::readFile(folder + "SearchResults.html"),
-              "<html><head><title>Treffer</title></head><body>hits for Wort</body></html>");
-    EXPECT_TRUE(waitFor([&] { return b->windowTitle() == "Treffer"; })) << b->windowTitle().toStdString();
-    web->SetHelpSearch({});
+    EXPECT_EQ(help.searches, QStringList{"Wort|0|1|frmBrowser"});
 }
 
 TEST_F(BrowserWindowTest, ShowURLInBrowserReusesTheActiveBrowserWindow)
