@@ -66,8 +66,13 @@ void frmMain::buildEditingCommands()
     ctx.activeDocument = [this] { return ActiveDocument(); };
     ctx.owner = this;
     ctx.openFile = [this](const QString &path) { m_docs->OpenNewFile(path); };
-    // Until the program has browser windows, web addresses go to the desktop's browser.
-    ctx.showUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    // Web addresses open in a browser window (the desktop's browser when there are none).
+    ctx.showUrl = [](const QString &url) {
+        if (Services::web)
+            Services::web->ShowURLInBrowser(url);
+        else
+            QDesktopServices::openUrl(QUrl(url));
+    };
     ctx.statusMessage = [this](const QString &text) { TimedStatusMsg(text, 0); };
     auto *cmds = new DocumentCommands(std::move(ctx), this);
 

@@ -77,6 +77,7 @@ void frmMain::buildMenus()
     heading->setObjectName(QStringLiteral("mnuLanguage0"));
     heading->setEnabled(false);
     buildWindowMenu();
+    menuBar()->addMenu(QStringLiteral("181"))->setObjectName(QStringLiteral("mnuHelp")); // filled by the help
 }
 
 void frmMain::buildFileMenu()
@@ -230,7 +231,6 @@ void frmMain::buildViewMenu()
         });
     });
     m_docOnlyActions << repeat;
-    buildScriptCommands(tools);
 }
 
 void frmMain::buildWindowMenu()

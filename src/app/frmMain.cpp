@@ -4,18 +4,22 @@
 #include "BackupFiles.h"
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
+#include "WebWindows.h"
+#include "InbuiltHelp.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
 #include "EditControl.h"
 #include "Forms.h"
 #include "LoadSettings.h"
+#include "PanelFrame.h"
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
 #include "Settings.h"
 #include "RecentFiles.h"
-#include "ScriptHost.h"
+#include "ScriptTools.h"
+#include "Configuration.h"
 #include "OutputExtras.h"
 #include "Startup.h"
 #include "frmProgramming.h"
@@ -105,7 +109,12 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     Services::frame = this;
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
-    new OutputExtras(this); // printing, page set-up, mail, import, always on top, transparency
+    m_panel = new PanelFrame(this);
+    (new WebWindows(this))->RegisterCommands();
+    buildScripting();
+    new Configuration(*this, this);
+    new OutputExtras(this);
+    m_help = new InbuiltHelp(this);
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -127,7 +136,7 @@ frmMain::~frmMain()
     SetSettingsFailureHandler(nullptr);
     if (Services::frame == this)
         Services::frame = nullptr;
-    delete m_scripts;
+    delete m_scripting;
     // Child windows go first, while the frame and the document list they report to still exist.
     m_destroying = true;
     qDeleteAll(m_mdi->subWindowList());
@@ -321,6 +330,7 @@ void frmMain::Load()
     if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
         return;
     LoadLanguageMenu();
+    m_help->StartUp(); // web services, help tree, tips
 
     // Empty when no folder was used yet: the dialogs then start in the documents folder.
     m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
@@ -342,12 +352,13 @@ void frmMain::Load()
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
             m_docs->LoadNewDoc();
-        runStartupMacro();
+        m_scripting->RunStartupMacro();
         // The start-up actions must not change the last-used folder.
         if (GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad")) != m_lastFolder)
             SaveSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"), m_lastFolder);
     }
 
+    m_help->ShowWelcomeAtFirstStart(starts == 0);
     if (m_commandLine.size() >= 5)
         OpenFiles(ParseCommandLine(m_commandLine));
 }
@@ -691,6 +702,10 @@ void frmMain::RecoverLastSession()
             QWidget *doc = m_docs->OpenNewFile(p);
             if (isCurrent)
                 current = doc;
+        }, [&current](const QString &address, bool isCurrent) {
+            QWidget *browser = Services::web ? Services::web->RestoreBrowserWindow(address) : nullptr;
+            if (browser && isCurrent)
+                current = browser;
         });
     }
     if (current)
@@ -753,6 +768,7 @@ void frmMain::storeSettings()
     }
     window.append({QStringLiteral("WindowState"), QString::number(isMinimized() ? 1 : isMaximized() ? 2 : 0)});
     SaveSettings(AppName::T, kSettings, window);
+    m_panel->StoreSettings();
     SaveSettings(AppName::T, QStringLiteral("Druckeinstellungen"),
                  {{QStringLiteral("PrQuality"), QString::number(Vars::PrQuality)},
                   {QStringLiteral("PrScale1"), QString::number(Vars::PrScale1)},
@@ -781,7 +797,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (stopScriptForClose()) {
+    if (m_scripting->HoldsClose(this)) {
         event->ignore();
         return;
     }

@@ -84,14 +84,14 @@ public:
     void SetDocumentCommands(bool on);
     void SetMenuRecentFiles();
     // The tip box with a headline, a text and an optional help topic, for ten seconds.
-    void ShowTip(const QString &headline, const QString &text, int helpId = 0);
+    void ShowTip(const QString &headline, const QString &text, int helpId = 0) override;
     class frmTooltip *TipBox() const { return m_tip; }
     // Opens each file as a document, in order; a failure on one name does not stop the others.
     void OpenFiles(const QStringList &names);
 
-    // Macros: the script host, the macros submenu and the start-up macro.
-    class ScriptHost &Scripts() { return *m_scripts; }
-    void RunMacro(const QString &name);
+    // Macros: the script host, its editor, library and menu entries.
+    class ScriptHost &Scripts();
+    class ScriptTools &scriptTools() { return *m_scripting; }
     QWidget *ScriptActiveChild() const override { return ActiveChild(); }
     frmProgramming *ScriptActiveDocument() const override { return ActiveDocument(); }
     int ScriptDocumentCount() const override;
@@ -117,10 +117,7 @@ private:
     // Editing commands, their menu entries, toolbar buttons and the quick search band.
     void buildEditingCommands();
     void buildToolbars();
-    void buildScriptCommands(QMenu *tools);
-    void runStartupMacro();
-    // Closing while a script runs: stops it and closes again once it has unwound.
-    bool stopScriptForClose();
+    void buildScripting();
     void buildStatusBar();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
@@ -174,7 +171,7 @@ private:
     QList<QAction *> m_docOnlyActions;
     QPointer<frmProgramming> m_activeDoc;
     class frmTooltip *m_tip = nullptr;
-    class ScriptHost *m_scripts = nullptr;
+    class ScriptTools *m_scripting = nullptr;
     QString m_lastFolder;
     class QStyle *m_childStyle = nullptr;
     bool m_loaded = false;
@@ -182,7 +179,9 @@ private:
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
     class CommandRegistry *m_commands = nullptr;
+    class PanelFrame *m_panel = nullptr;
     class WindowSwitcher *m_switcher = nullptr;
+    class InbuiltHelp *m_help = nullptr;
     QList<QWidget *> m_tabWindows; // the child window of each tab, in tab order; null: closed
     mutable QHash<QString, QPointer<QAction>> m_actionsByName;
     mutable QHash<QString, QPointer<QMenu>> m_menusByName;

@@ -1,5 +1,6 @@
 #include "AppFolder.h"
 #include "Startup.h"
+#include "WebEngineLoader.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    WebEngineLoader::PrepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivolant"));
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivolant"));

@@ -6,7 +6,8 @@ class QWidget;
 
 // The interface strings: texts 0 to 999 of the chosen interface language, loaded once at start
 // from Languages/<language>.svl. Windows are designed with numbers where texts belong and are
-// relabelled by ApplyInterfaceStrings. Numbers from 851 on are the program's own later texts.
+// relabelled by ApplyInterfaceStrings.
+// 0 to 850 are the classic texts; 900 and above hold the texts added since.
 
 constexpr int kStringTableSize = 1000;
 
@@ -22,16 +23,16 @@ void ClearStringTable();
 // empty or broken, every text it did not define comes from the built-in English strings, and
 // the user is told once. True when the file loaded completely.
 bool LoadInterfaceStrings(const QString &path);
-// Text n of the built-in English strings ("" outside 0 to 999).
+// Text n of the built-in English strings ("" outside the table).
 QString ResStringBuiltIn(int n);
 // Text n, or the built-in English text when the table has none: for labels a prompt cannot do
 // without (button captions).
 QString ResStringOrBuiltIn(int n);
 // ResStringFormat on ResStringOrBuiltIn(n).
 QString ResStringFormatOrBuiltIn(int n, const QString &s1 = QString(), const QString &s2 = QString());
-// Text n; an empty optional for n outside 0 to 999.
+// Text n; an empty optional for n outside the table.
 std::optional<QString> ResStringChecked(int n);
-// Text n, "" outside 0 to 999 (for callers that ignore the failure).
+// Text n, "" outside the table (for callers that ignore the failure).
 QString ResString(int n);
 // Text n, or `fallback` when the table has none (texts that older string files lack).
 QString ResStringOr(int n, const QString &fallback);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 
 class CommandRegistration;
 class Documents;
@@ -29,6 +30,14 @@ public:
     virtual QWidget *DialogParent() = 0;
     // Where subsystems add their menu entries, keys and buttons.
     virtual CommandRegistration &Commands() = 0;
+    // The tip box with a headline and a text for ten seconds (help id 0: no help link). A frame
+    // without one shows the headline as a status message.
+    virtual void ShowTip(const QString &headline, const QString &text, int helpId = 0)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(helpId);
+        TimedStatusMsg(headline, 0);
+    }
 };
 
 // Browser windows: pages, previews and help open in them.
@@ -44,6 +53,20 @@ public:
     virtual bool IsBrowserWindow(const QWidget *w) const = 0;
     // Hands an address or file to the desktop's default program. False when that failed.
     virtual bool StartURL(const QString &target) = 0;
+    // Navigates that browser window; false when it is none.
+    virtual bool Navigate(QWidget *browser, const QString &url) = 0;
+    // Opens or closes the help search bar of that browser window.
+    virtual void ShowSearchBar(QWidget *browser, bool show) = 0;
+    // The help search behind the search bar: term, match case, surround with blanks -> the
+    // results page (HTML). Until one is set, a plain search over the help folder answers.
+    using HelpSearchFunction = std::function<QString(const QString &, bool, bool)>;
+    virtual void SetHelpSearch(HelpSearchFunction search) = 0;
+    // Writes the document's text to its preview file and shows it in the browser window with
+    // that handle, or in a new one that the document then keeps (BoundBrowserhWnd).
+    virtual void UpdatePreview(frmProgramming *doc, qint64 browserHwnd) = 0;
+    // A browser window of a restored session; nullptr when the address is not reopened (a
+    // preview file, a refused scheme).
+    virtual QWidget *RestoreBrowserWindow(const QString &address) = 0;
 };
 
 // The built-in help.
@@ -54,6 +77,12 @@ public:
     // Shows the page of a topic id: in `browser` when given, else in a new browser window; with
     // `external`, in the desktop's browser.
     virtual void ShowHelpTopic(const QString &topic, QWidget *browser = nullptr, bool external = false) = 0;
+    // Searches the manual for `term` (literally; `matchCase`; `wholeWord`: with a blank on each
+    // side) off the user-interface thread with a cancellable progress window, writes the results
+    // page SearchResults.html into the help folder and shows it in `browser` (a browser window),
+    // or in a new browser window when none is given.
+    // (term, matchCase, wholeWord, browser)
+    virtual void RunHelpSearch(const QString &, bool, bool, QWidget * = nullptr) {}
 };
 
 // The side panel.

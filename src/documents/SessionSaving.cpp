@@ -35,7 +35,8 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
     return root.SaveFile(path);
 }
 
-void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open)
+void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,
+                    const std::function<void(const QString &, bool current)> &openBrowser)
 {
     XmlElement root;
     if (!root.LoadFile(path)) {
@@ -54,8 +55,11 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
     }
     for (int i = 0; i < root.ChildCount(); ++i) {
         const XmlElement child = root.ChildAt(i);
+        const bool current = child.AttributeValue(QStringLiteral("current")) == QLatin1String("true");
         if (child.Tag() == QLatin1String("editor"))
-            open(child.Content(), child.AttributeValue(QStringLiteral("current")) == QLatin1String("true"));
+            open(child.Content(), current);
+        else if (child.Tag() == QLatin1String("browser") && openBrowser)
+            openBrowser(child.Content(), current);
     }
 }
 

@@ -16,6 +16,8 @@ QString NamedSessionPath(const QString &name);
 // and an existing file stays, when `active` is null (no child window open).
 bool SaveSession(const Entry *active, const QList<Entry> &others, const QString &path);
 // Calls `open` with every "editor" entry's path, in file order, and whether the entry is the
-// one that was active (current="true"). A missing or broken file opens nothing.
-void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open);
+// one that was active (current="true"); `openBrowser`, when given, likewise with every "browser"
+// entry's address. A missing or broken file opens nothing.
+void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,
+                    const std::function<void(const QString &, bool current)> &openBrowser = {});
 }

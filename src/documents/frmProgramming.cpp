@@ -16,6 +16,7 @@
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SaveBox.h"
+#include "Services.h"
 #include "Settings.h"
 
 #include <QCloseEvent>
@@ -635,4 +636,11 @@ void frmProgramming::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_host)
         m_host->DocumentClosed(this);
+}
+
+void frmProgramming::UpdatePreview(qint64 browserHwnd)
+{
+    // The browser windows set BoundBrowserhWnd when they open a new one.
+    if (Services::web)
+        Services::web->UpdatePreview(this, browserHwnd);
 }

@@ -49,6 +49,9 @@ public:
     void GotoCol(int column);
     void SetCursor(const QString &marker);
     void ScrollToCenter(bool setSelection = false);
+    // Shows the text as a web page in the browser window with that handle, or in a new one that
+    // becomes BoundBrowserhWnd. Does nothing without browser windows.
+    void UpdatePreview(qint64 browserHwnd);
 
     // Line and block commands (frmProgrammingCommands.cpp); each one is a single undo step.
     void Comment();

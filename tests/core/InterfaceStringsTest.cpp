@@ -182,7 +182,7 @@ TEST(InterfaceStrings, EveryNumberWrittenInTheSourcesIsListedAndDefined)
                 EXPECT_FALSE(english[n].isEmpty()) << n << " in " << where << " has no English text";
                 EXPECT_FALSE(german[n].isEmpty()) << n << " in " << where << " has no German text";
             } else {
-                ADD_FAILURE() << n << " in " << where << " lies outside 0 to " << kStringTableSize - 1;
+                ADD_FAILURE() << n << " in " << where << " lies outside the string table";
             }
         }
     }

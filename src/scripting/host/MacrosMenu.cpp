@@ -7,9 +7,10 @@
 
 namespace MacrosMenu {
 
-QMenu *Build(QMenu *tools, std::function<void(const QString &)> run)
+QMenu *Build(QMenu *tools, QAction *before, std::function<void(const QString &)> run)
 {
-    auto *macros = tools->addMenu(QStringLiteral("672"));
+    auto *macros = new QMenu(QStringLiteral("672"), tools);
+    tools->insertMenu(before, macros);
     macros->setObjectName(QStringLiteral("mnuToolsMacros"));
     auto *first = macros->addAction(QStringLiteral("(Macros)"));
     first->setObjectName(QStringLiteral("mnuToolsMacrosItem0"));

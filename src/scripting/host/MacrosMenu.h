@@ -2,13 +2,14 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMenu;
 
 // The Tools menu's Macros submenu: one entry per stored macro, read again each time the Tools
 // menu opens, so macros added or removed in the folder show at once. Choosing an entry hands
-// its name to `run`.
+// its name to `run`. The submenu goes in front of `before` (at the end when null).
 namespace MacrosMenu {
-QMenu *Build(QMenu *tools, std::function<void(const QString &name)> run);
+QMenu *Build(QMenu *tools, QAction *before, std::function<void(const QString &name)> run);
 // Fills the submenu from the folder; entry 0 keeps its caption when the folder is missing.
 void Rebuild(QMenu *macros);
 } // namespace MacrosMenu

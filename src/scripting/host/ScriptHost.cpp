@@ -114,12 +114,14 @@ bool ScriptHost::ExecuteScript(const QString &script, const QString &procedure, 
         d->txtText->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     // A run ended by Stop or by a newer run says nothing.
     if (!ok && run == m_generation && !error.stopped)
-        report(error.description, error.number);
+        report(error.description, error.number, error.line, error.column);
     return ok && run == m_generation;
 }
 
-void ScriptHost::report(const QString &description, int number)
+void ScriptHost::report(const QString &description, int number, int line, int column)
 {
+    m_lastFailure = {description, number, line, column};
+    ++m_failures;
     Prompts::instance().message(m_services ? m_services->ScriptMainWindow() : nullptr,
                                 description + QStringLiteral(" (ID ") + QString::number(number) + QLatin1Char(')'),
                                 MsgStyle::OkOnly | MsgStyle::Exclamation, QStringLiteral("Skriptfehler"));

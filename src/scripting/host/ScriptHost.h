@@ -12,6 +12,15 @@ class ScriptServices;
 class frmProgramming;
 namespace vbs { class Engine; }
 
+// A failure the "Skriptfehler" message reported: the engine's text and number, and where in the
+// script it happened (line and column from 1; 0 when not known).
+struct ScriptFailure {
+    QString description;
+    int number = 0;
+    int line = 0;
+    int column = 0;
+};
+
 // Runs macros in the editor: one engine for the program, reset before every run, with the
 // named objects "Clipboard", "Scrivolant" (a new command object) and "ScriptWindow". Runs happen
 // on the user-interface thread; while a script loops, window events are processed a few times a
@@ -40,9 +49,12 @@ public:
     // Counts resets: a command object created for an older run no longer acts.
     quint64 generation() const { return m_generation; }
     bool isRunning() const;
+    // The last failure reported, and how many were reported so far.
+    const ScriptFailure &lastFailure() const { return m_lastFailure; }
+    quint64 failureCount() const { return m_failures; }
     // Hourglass pointer for the rest of the run.
     void showHourglass();
-    // Called when a run starts (the main window closes the script library).
+    // Called when a run starts (the script library closes).
     std::function<void()> BeforeRun;
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;
@@ -53,7 +65,7 @@ private:
     void startTicker();
     void stopTicker();
     void poll();
-    void report(const QString &description, int number);
+    void report(const QString &description, int number, int line = 0, int column = 0);
 
     ScriptServices *m_services;
     std::unique_ptr<vbs::Engine> m_engine;
@@ -61,6 +73,8 @@ private:
     ScriptClipboard *m_clipboard = nullptr;
     QPointer<Befehle> m_befehle;
     quint64 m_generation = 0;
+    ScriptFailure m_lastFailure;
+    quint64 m_failures = 0;
     int m_hourglass = 0;
     int m_depth = 0;
     int m_polling = 0;

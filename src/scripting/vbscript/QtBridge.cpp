@@ -59,11 +59,22 @@ const QtObject::Table &QtObject::table() const
         t->ids.insert(lname, int(t->members.size()));
         return t->members.back();
     };
-    for (int i = 0; i < meta->propertyCount(); ++i) {
+    // Only what the program's own classes declare: the members Qt's base classes bring (a
+    // widget's x, y, pos, font, close, update ...) would capture a script's undeclared variables
+    // and its calls of global names. A Qt class bridged as it is keeps all of its members.
+    auto isQtClass = [](const QMetaObject *m) {
+        const char *n = m->className();
+        return n[0] == 'Q' && n[1] >= 'A' && n[1] <= 'Z';
+    };
+    const QMetaObject *qtBase = meta;
+    while (qtBase && !isQtClass(qtBase)) qtBase = qtBase->superClass();
+    const bool own = qtBase && qtBase != meta;
+    const int firstProp = own ? qtBase->propertyCount() : 0;
+    for (int i = firstProp; i < meta->propertyCount(); ++i) {
         QMetaProperty p = meta->property(i);
         if (p.isReadable()) memberFor(QString::fromLatin1(p.name()).toLower()).prop = i;
     }
-    int firstOwn = QObject::staticMetaObject.methodCount();
+    int firstOwn = own ? qtBase->methodCount() : QObject::staticMetaObject.methodCount();
     for (int i = firstOwn; i < meta->methodCount(); ++i) {
         QMetaMethod m = meta->method(i);
         if (m.access() != QMetaMethod::Public) continue;

@@ -50,6 +50,14 @@ TEST_F(Host, FailuresShowTheScriptErrorMessageWithTheNumber)
     }
 }
 
+TEST_F(Host, UndeclaredVariablesAreNotCapturedByTheWindowsQtMembers)
+{
+    // The script window's own members are global; those its Qt base classes bring are not.
+    ASSERT_TRUE(run(QStringLiteral("Sub Main\n x = 1: y = 2: pos = 3: font = 4: close = 5\n"
+                                   " SetText x + y + pos + font + close & Caption\nEnd Sub")));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("15Skriptfenster"));
+}
+
 TEST_F(Host, TextChangesBeforeAFailureStayAndThePointerIsRestored)
 {
     edit()->SetText(QStringLiteral("x"));

@@ -1,0 +1,72 @@
+// The options dialog in the real main window on the offscreen platform: opening it with the 24
+// shipped languages and 100 file types, and applying it with 50 open documents.
+#include "AppFolder.h"
+#include "Documents.h"
+#include "FileTypes.h"
+#include "LanguageScheme.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "frmMain.h"
+#include "frmOptions.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+frmMain *g_frame = nullptr;
+}
+
+static void BM_OpenOptions(benchmark::State &state)
+{
+    for (auto _ : state) {
+        frmOptions dialog(g_frame);
+        benchmark::DoNotOptimize(&dialog);
+        state.PauseTiming();
+        dialog.reject();
+        state.ResumeTiming();
+    }
+    state.counters["languages"] = double(LoadLanguageMenu().size() - 1);
+    state.counters["file_types"] = double(ReadFileTypes().size());
+}
+BENCHMARK(BM_OpenOptions)->Unit(benchmark::kMillisecond);
+
+static void BM_ApplyWithDocuments(benchmark::State &state)
+{
+    int open = 0;
+    for (QWidget *w : g_frame->ChildWindows())
+        open += w->objectName() == QLatin1String("frmProgramming");
+    while (open++ < state.range(0))
+        g_frame->docs().LoadNewProgrammingDoc(QStringLiteral("C++"));
+    frmOptions dialog(g_frame);
+    for (auto _ : state)
+        dialog.Apply();
+    state.counters["documents"] = double(state.range(0));
+}
+BENCHMARK(BM_ApplyWithDocuments)->Arg(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    QApplication app(argc, argv);
+    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
+    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
+    InitAppFolder(QString(), QString());
+    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    QList<FileType> types;
+    for (int i = 0; i < 100; ++i)
+        types.append({QStringLiteral("x%1;y%1").arg(i), QStringLiteral("Type %1").arg(i), QStringLiteral("C++")});
+    WriteFileTypes(types);
+    g_frame = Main(QString());
+    QApplication::processEvents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (QWidget *w : g_frame->ChildWindows())
+        w->setProperty("Changed", false);
+    g_frame->close();
+    delete g_frame;
+    return 0;
+}

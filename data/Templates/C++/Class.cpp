@@ -1,0 +1,8 @@
+#include "MyClass.h"
+
+MyClass::MyClass()
+{
+    {|}
+}
+
+MyClass::~MyClass() = default;

@@ -1,0 +1,76 @@
+#include "ScriptEditorText.h"
+
+#include <optional>
+
+namespace ScriptEditorText {
+
+const QList<Completion> &CompletionEntries()
+{
+    static const QList<Completion> entries = {
+        {QStringLiteral("Wait"), QStringLiteral("Hält die Codeausführung für eine angegegebene Anzahl von Sekunden an.")},
+        {QStringLiteral("Beep"), QStringLiteral("Gibt einen Signalton aus.")},
+        {QStringLiteral("OpenDoc"), QStringLiteral("Öffnet ein angegebenes Dokument.")},
+        {QStringLiteral("NewDoc"), QStringLiteral("Erstellt ein neues Dokument.")},
+        {QStringLiteral("Hourglass"), QStringLiteral("Zeigt eine Sanduhr als Mauszeiger, solange das Makro ausgeführt wird.")},
+        {QStringLiteral("MainhWnd"), QStringLiteral("Liest den hWnd des Hauptfensters aus.")},
+        {QStringLiteral("CurrentFilehWnd"), QStringLiteral("Liest den hWnd des aktuellen Dokuments aus.")},
+        {QStringLiteral("GetWindowCount"), QStringLiteral("Gibt die Anzahl der offenen Dokumente zurück.")},
+        {QStringLiteral("CloseCurrent"), QStringLiteral("Schließt das aktuelle Dokument.")},
+    };
+    return entries;
+}
+
+bool OffersCompletion(const QString &wordBefore)
+{
+    return wordBefore.contains(QLatin1String("scrivolant"), Qt::CaseInsensitive);
+}
+
+namespace {
+// The name of a "sub name(" line; nothing when the line opens no procedure.
+std::optional<QString> procedureOf(const QString &line)
+{
+    const QString lower = line.toLower();
+    if (!lower.startsWith(QLatin1String("sub ")))
+        return std::nullopt;
+    const qsizetype paren = lower.indexOf(QLatin1Char('('));
+    if (paren < 0)
+        return std::nullopt;
+    return lower.mid(4, paren - 4).trimmed();
+}
+} // namespace
+
+QStringList ProcedureNames(const QStringList &lines)
+{
+    QStringList names;
+    for (const QString &line : lines) {
+        if (const auto name = procedureOf(line))
+            names << *name;
+    }
+    return names;
+}
+
+int ProcedureLine(const QStringList &lines, const QString &chosen)
+{
+    const QString wanted = chosen.trimmed().toLower();
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto name = procedureOf(lines[i]);
+        if (name && *name == wanted)
+            return i;
+    }
+    return -1;
+}
+
+bool NeedsEndSub(const QString &caretLine, const QString &text)
+{
+    return caretLine.trimmed().toLower() == QLatin1String("sub main()") && !text.contains(QLatin1String("End Sub"));
+}
+
+bool RunDivider(const QString &line) { return line == QLatin1String("End Sub"); }
+
+bool ProcedureDivider(const QString &line)
+{
+    const QString t = line.trimmed().toLower();
+    return t == QLatin1String("end sub") || t == QLatin1String("end function");
+}
+
+} // namespace ScriptEditorText
