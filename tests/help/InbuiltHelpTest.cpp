@@ -44,6 +44,18 @@ public:
     }
     bool IsBrowserWindow(const QWidget *w) const override { return w && w->objectName() == QLatin1String("frmBrowser"); }
     bool StartURL(const QString &) override { return false; }
+    bool Navigate(QWidget *browser, const QString &url) override
+    {
+        if (!IsBrowserWindow(browser))
+            return false;
+        log << "show " + url;
+        browser->setProperty("url", url);
+        return true;
+    }
+    void ShowSearchBar(QWidget *, bool) override {}
+    void SetHelpSearch(HelpSearchFunction) override {}
+    void UpdatePreview(frmProgramming *, qint64) override {}
+    QWidget *RestoreBrowserWindow(const QString &) override { return nullptr; }
 };
 
 class FakePanels : public PanelService
