@@ -103,6 +103,8 @@ public:
     static constexpr qint64 kLongLine = 256 * 1024;
     static constexpr qint64 kDisplayPiece = 512;
     bool HasDisplayBreaks() const { return !m_breaks.empty(); }
+    // Where they stand in the control's document (printing leaves them out).
+    const DisplayBreaks &Breaks() const { return m_breaks; }
 
     // --- Commands -----------------------------------------------------------------------
     // Runs a numbered command (100 ... 242); returns false for an unknown number.

@@ -1,5 +1,7 @@
 #include "DocumentPrinter.h"
 
+#include "EditControl.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QFontMetrics>
 #include <QPainter>
@@ -114,7 +116,20 @@ bool DocumentPrinter::Print(QsciScintilla *editor, bool selectionOnly, QString *
     std::vector<char> cells(size_t(to - from) * 2 + 2);
     TextRange range{{from, to}, cells.data()};
     editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, static_cast<void *>(&range));
-    view.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, (unsigned long)((to - from) * 2), cells.data());
+    size_t cellBytes = size_t(to - from) * 2;
+    // The line feeds that cut very long lines for the screen are no text: the page wraps them.
+    if (auto *control = qobject_cast<EditControl *>(editor); control && control->HasDisplayBreaks()) {
+        size_t kept = 0;
+        for (long pos = from; pos < to; ++pos) {
+            if (control->Breaks().isBreak(pos))
+                continue;
+            const size_t at = size_t(pos - from) * 2;
+            cells[kept++] = cells[at];
+            cells[kept++] = cells[at + 1];
+        }
+        cellBytes = kept;
+    }
+    view.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, (unsigned long)cellBytes, cells.data());
 
     // On a real printer each copy is a job of its own; a PDF file holds them one after another.
     const int copies = std::max(1, copyCount());

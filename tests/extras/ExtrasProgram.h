@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
+        // Not the first start: the welcome page would open as the active window.
+        SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
         start();
         ASSERT_NE(extras(), nullptr);
     }

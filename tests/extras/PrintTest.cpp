@@ -223,3 +223,24 @@ TEST_F(PrintTest, AnUnusablePrinterIsSaid)
     EXPECT_EQ(prompts.messages[0].text, ResStringFormat(942, unwritable));
     EXPECT_FALSE(QFile::exists(unwritable));
 }
+
+TEST_F(PrintTest, AVeryLongLineWrapsOnlyAtThePageWidth)
+{
+    SKIP_WITHOUT_POPPLER();
+    // The screen shows lines this long in pieces; on paper only the page width breaks them.
+    QString digits;
+    while (digits.size() < EditControl::kLongLine + 1000)
+        digits += QStringLiteral("0123456789");
+    frmProgramming *d = document(digits);
+    ASSERT_TRUE(d->txtText->HasDisplayBreaks());
+    d->txtText->SetSelStart(0);
+    d->txtText->SetSelLength(3000);
+    printTo(pdf(), true);
+    extras()->Print();
+    QStringList lines = pdfText(pdf()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("Page ")) || l == QStringLiteral("\f"); });
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char('\f')), digits.left(3000));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), lines[0].size()) << "line " << i << ": " << lines[i].toStdString();
+}
