@@ -57,12 +57,12 @@ void put(QWidget *sheet, int index)
             sheet->setParent(Services::frame->DialogParent());
         return;
     }
-    QLayout *layout = page->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    layout->addWidget(sheet);
+    // The panel's pages size what is put into them; a page with a layout takes the sheet into it.
+    if (QLayout *layout = page->layout())
+        layout->addWidget(sheet);
+    else
+        sheet->setParent(page);
+    sheet->setGeometry(page->rect());
     sheet->show();
 }
 
