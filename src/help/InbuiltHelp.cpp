@@ -123,11 +123,8 @@ void InbuiltHelp::registerCommands()
         {QKeySequence(QKeySequence::HelpContents)});
     add("mnuHelpCmd1", 674, [this] {
         ShowTopicInActiveBrowser(QStringLiteral("Scrivolant-main"));
-        // The browser window opens its help search bar through its own toggle.
         if (QWidget *browser = activeBrowser())
-            for (QAction *a : browser->findChildren<QAction *>(QStringLiteral("tbSearchHelpToggle")))
-                if (!a->isChecked())
-                    a->trigger();
+            Services::web->ShowSearchBar(browser, true);
     });
     if (QAction *index = add("mnuHelpCmd2", 675, {}))
         index->setVisible(false);
@@ -199,6 +196,11 @@ void InbuiltHelp::StartUp()
             };
         }
     }
+    // A search bar that asks for the page itself gets the same page (without progress).
+    if (Services::web)
+        Services::web->SetHelpSearch([](const QString &term, bool matchCase, bool wholeWord) {
+            return HelpSearch::SearchHelp(HelpFolder::Current(), term, matchCase, wholeWord).value_or(QString());
+        });
     m_services->Fill(StartPageData::ReadWebServices(AppFolderRoot() + QStringLiteral("user.xml")));
     m_tree->Fill(ReadHelpContents(HelpFolder::Current() + QStringLiteral("Help.xml")));
     m_start->SetTips(StartPageData::LoadTips(HelpFolder::Current() + QStringLiteral("Tips.txt")));
@@ -237,13 +239,8 @@ void InbuiltHelp::showUrl(const QString &url, QWidget *browser)
         OpenExternal(QUrl(url));
         return;
     }
-    if (browser && Services::web->IsBrowserWindow(browser)) {
-        if (Services::frame)
-            Services::frame->ActivateChild(browser);
-        Services::web->ShowURLInBrowser(url);
-    } else {
+    if (!browser || !Services::web->Navigate(browser, url))
         Services::web->NewBrowserWindow(url);
-    }
 }
 
 void InbuiltHelp::ShowHelpTopic(const QString &topic, QWidget *browser, bool external)

@@ -6,12 +6,14 @@
 #include "ResStrings.h"
 #include "Services.h"
 #include "Twips.h"
+#include "Worker.h"
 #include "frmProgramming.h"
 #include "frmProjectProps.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -26,11 +28,12 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDescriptionRole = Qt::UserRole + 1;
 constexpr int kPositionRole = Qt::UserRole + 2;
+constexpr int kMissingRole = Qt::UserRole + 4;
 const QString kFilter = QStringLiteral("Scrivolant-Projekte (*.svp)");
 const QString kAllFiles = QStringLiteral("Alle Dateien (*)");
 } // namespace
 
-ProjectSheet::ProjectSheet(QWidget *parent) : QWidget(parent)
+ProjectSheet::ProjectSheet(QWidget *parent) : QWidget(parent), m_worker(std::make_unique<Worker>(this))
 {
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("lblProjectName"));
@@ -85,6 +88,64 @@ ProjectSheet::ProjectSheet(QWidget *parent) : QWidget(parent)
     auto *root = new QTreeWidgetItem(m_tree, {QStringLiteral("Projekt")});
     root->setData(0, kPositionRole, -1);
     root->setIcon(0, s->standardIcon(QStyle::SP_DirIcon));
+}
+
+ProjectSheet::~ProjectSheet() = default;
+
+bool ProjectSheet::IsMissing(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, kMissingRole).toBool();
+}
+
+void ProjectSheet::checkMembers()
+{
+    // Looked for on a worker: members may lie on a volume that does not answer.
+    QStringList paths;
+    const QTreeWidgetItem *root = m_tree->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        paths << root->child(i)->data(0, kPathRole).toString();
+    const quint64 load = ++m_load;
+    m_checked = false;
+    m_worker->Run<QVector<bool>>(
+        [paths] {
+            QVector<bool> missing;
+            missing.reserve(paths.size());
+            for (const QString &p : paths)
+                missing.append(!QFileInfo(p).isFile());
+            return missing;
+        },
+        [this, load](const QVector<bool> &missing) {
+            if (load != m_load)
+                return;
+            QTreeWidgetItem *root = m_tree->topLevelItem(0);
+            for (int i = 0; root && i < root->childCount() && i < missing.size(); ++i) {
+                if (!missing[i])
+                    continue;
+                QTreeWidgetItem *node = root->child(i);
+                node->setData(0, kMissingRole, true);
+                node->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+                QFont f = node->font(0);
+                f.setItalic(true);
+                node->setFont(0, f);
+                node->setToolTip(0, ResStringFormat(918, node->data(0, kPathRole).toString()));
+            }
+            m_checked = true;
+            emit MembersCheckedChanged();
+        });
+}
+
+void ProjectSheet::openMember(const QString &path)
+{
+    // A member gone from the disk is said as such; no empty document is opened for it.
+    if (!QFileInfo(path).exists()) {
+        Prompts::instance().message(window(), ResStringFormat(918, path), MsgStyle::Exclamation,
+                                    QStringLiteral("Scrivolant"));
+        return;
+    }
+    if (OpenFileHook)
+        OpenFileHook(path);
+    else if (Services::frame)
+        Services::frame->docs().OpenNewFile(path);
 }
 
 QAction *ProjectSheet::Button(const QString &key) const
@@ -157,6 +218,7 @@ bool ProjectSheet::OpenProject(const QString &path)
     clearBoxes(false);
     for (const char *key : {"Props", "Add", "AddEllipsis", "Remove"})
         Button(QLatin1String(key))->setEnabled(true);
+    checkMembers();
     return true;
 }
 
@@ -341,11 +403,7 @@ bool ProjectSheet::eventFilter(QObject *watched, QEvent *e)
         // Only a member's path is a link; the boxes' own texts are not files.
         if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton && SelectedPosition() >= 0
             && !m_pathBox->text().isEmpty()) {
-            const QString path = m_pathBox->text();
-            if (OpenFileHook)
-                OpenFileHook(path);
-            else if (Services::frame)
-                Services::frame->docs().OpenNewFile(path);
+            openMember(m_pathBox->text());
         }
         break;
     default:

@@ -2,9 +2,11 @@
 #include "ProjectFile.h"
 
 #include <QWidget>
+#include <memory>
 #include <functional>
 
 class QAction;
+class Worker;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -19,6 +21,7 @@ class ProjectSheet : public QWidget
     Q_OBJECT
 public:
     explicit ProjectSheet(QWidget *parent = nullptr);
+    ~ProjectSheet() override;
 
     // Loads the project into the panel. A file that is not a usable project is named in a
     // message and the project open before stays as it was. True when loaded.
@@ -48,6 +51,13 @@ public:
     void SelectNode(QTreeWidgetItem *node);
 
     static inline std::function<void(const QString &)> OpenFileHook;
+    // True once the members' files have been looked for (on a worker) after the last load.
+    bool MembersChecked() const { return m_checked; }
+    // A member whose file was not found when the project was loaded.
+    static bool IsMissing(const QTreeWidgetItem *node);
+
+signals:
+    void MembersCheckedChanged();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -64,5 +74,11 @@ private:
     QTreeWidget *m_tree;
     QLineEdit *m_title, *m_pathBox, *m_description;
     QToolBar *m_bar;
+    void openMember(const QString &path);
+    void checkMembers();
+
     bool m_linkHover = false;
+    bool m_checked = false;
+    quint64 m_load = 0; // each load; answers for an older one are dropped
+    std::unique_ptr<Worker> m_worker;
 };

@@ -48,6 +48,8 @@ void enableRecoveryFiles()
     SetExecutableNameForSettings("scrivolant");
     SaveSetting(AppName::T, "Autosave", "Autosave", "True");
     SaveSetting(AppName::T, "Autosave", "Interval", "100");
+    // A returning user: no welcome page in front of the recovered documents.
+    SaveSetting(AppName::E, "Start Daten", "Anzahl Starts", "1");
 }
 }
 

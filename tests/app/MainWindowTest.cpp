@@ -62,8 +62,14 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartOpensOneNewDocumentAndCountsOnAcrossCloses)
 {
+    SaveSetting(AppName::E, "Start Daten", "Anzahl Starts", "0");
     start();
     ASSERT_EQ(documents().size(), 1);
+    // The first start greets with the welcome page in a browser window beside the document.
+    ASSERT_EQ(w->ChildWindows().size(), 2);
+    ASSERT_NE(Services::web, nullptr);
+    EXPECT_TRUE(Services::web->IsBrowserWindow(w->ActiveChild()));
+    w->ActivateChild(documents().first());
     frmProgramming *first = documents().first();
     EXPECT_EQ(first->Caption(), ResString(260) + "1");
     EXPECT_TRUE(w->DocumentCommandsOn());

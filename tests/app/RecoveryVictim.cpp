@@ -34,7 +34,10 @@ int main(int argc, char **argv)
         if (doc)
             doc->txtText->SetText(doc->txtText->Text() + QString::fromUtf8("Zeile \u00e9\u20ac\r\n"));
     } else {
-        doc = w->ActiveDocument();
+        // The new document of the start (a first start puts the welcome page in front of it).
+        for (QWidget *c : w->ChildWindows())
+            if (auto *d = qobject_cast<frmProgramming *>(c))
+                doc = d;
         if (doc)
             doc->txtText->SetText(ReadFile(file).value_or(QString()));
     }

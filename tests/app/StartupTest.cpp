@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "TestEnv.h"
 #include "frmMain.h"
+#include "frmProgramming.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -67,7 +68,11 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
 {
     {
         auto w = start();
-        // The new document fills the frame: the title names it, and the program once.
+        // The first start shows the welcome page beside the new document; with the document
+        // active it fills the frame: the title names it, and the program once.
+        for (QWidget *c : w->ChildWindows())
+            if (qobject_cast<frmProgramming *>(c))
+                w->ActivateChild(c);
         EXPECT_EQ(w->windowTitle(), ResString(260) + "1 \u2014 Scrivolant");
         EXPECT_EQ(w->objectName(), "frmMain");
         EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "1");

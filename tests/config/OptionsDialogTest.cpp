@@ -7,6 +7,9 @@
 #include "LoadSettings.h"
 #include "RunningProgram.h"
 #include "Services.h"
+#include "Forms.h"
+#include "Macros.h"
+#include "frmColorSet.h"
 #include "frmOptions.h"
 
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <iostream>
@@ -443,4 +447,47 @@ TEST_F(OptionsDialog, MenuEntryRunsItsProgramOnTheActiveDocumentsFile)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED2")));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(OptionsDialog, ColourSetWindowChangesOnlyTheWorkingColoursUntilApplied)
+{
+    start();
+    frmOptions d(w.get());
+    const EditorColors before = d.Working;
+    QTimer::singleShot(0, [] {
+        auto *sets = qobject_cast<frmColorSet *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(sets);
+        const auto hits = sets->File1->findItems(QStringLiteral("Dark.clr"), Qt::MatchExactly);
+        ASSERT_FALSE(hits.isEmpty());
+        sets->File1->setCurrentItem(hits.first());
+        sets->accept();
+    });
+    d.cmdChooseColorSet->click();
+    EXPECT_NE(d.Working.fg, before.fg);
+    EXPECT_EQ(Vars::WindowColor, before.fg[size_t(ColorElementIndex(QStringLiteral("Window")))]) << "not applied yet";
+    d.cmdApply->click();
+    EXPECT_EQ(Vars::WindowColor, d.Working.fg[size_t(ColorElementIndex(QStringLiteral("Window")))]);
+    EXPECT_EQ(documents().value(0)->txtText->Color(ColorElements()[size_t(ColorElementIndex(QStringLiteral("Window")))].fgSlot),
+              ResolveColor(Vars::WindowColor));
+    d.reject();
+}
+
+TEST_F(OptionsDialog, MissingScriptsFolderIsSaidAndMadeAgain)
+{
+    start();
+    const QString scripts = Macros::Folder();
+    const QString aside = TestEnv::appDir() + QStringLiteral("Scripts.aside");
+    QDir(aside).removeRecursively();
+    ASSERT_TRUE(QDir().rename(scripts, aside));
+    {
+        frmOptions d(w.get());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages[0].title, "Warnung");
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("\"Scripts\"")));
+        EXPECT_EQ(d.cmbScriptList->count(), 0);
+        d.reject();
+    }
+    EXPECT_TRUE(QDir(scripts).exists());
+    QDir(scripts).removeRecursively();
+    ASSERT_TRUE(QDir().rename(aside, scripts));
 }

@@ -5,6 +5,7 @@
 #include "HelpFolder.h"
 #include "HelpSheets.h"
 #include "InbuiltHelp.h"
+#include "PanelFrame.h"
 #include "RunningProgram.h"
 #include "StartPage.h"
 
@@ -44,15 +45,23 @@ public:
     }
     bool IsBrowserWindow(const QWidget *w) const override { return w && w->objectName() == QLatin1String("frmBrowser"); }
     bool StartURL(const QString &) override { return false; }
-};
-
-class FakePanels : public PanelService
-{
-public:
-    QWidget pages[7];
-    int shown = -1;
-    QWidget *SheetPage(int index) override { return index >= 0 && index < 7 ? &pages[index] : nullptr; }
-    void ShowSheet(int index) override { shown = index; }
+    bool Navigate(QWidget *browser, const QString &url) override
+    {
+        if (!IsBrowserWindow(browser))
+            return false;
+        log << "show " + url;
+        browser->setProperty("url", url);
+        return true;
+    }
+    void ShowSearchBar(QWidget *browser, bool show) override
+    {
+        if (show)
+            log << "search bar " + browser->property("url").toString();
+    }
+    void SetHelpSearch(HelpSearchFunction search) override { this->search = std::move(search); }
+    void UpdatePreview(frmProgramming *, qint64) override {}
+    QWidget *RestoreBrowserWindow(const QString &) override { return nullptr; }
+    HelpSearchFunction search;
 };
 
 class InbuiltHelpTest : public RunningProgram
@@ -72,11 +81,9 @@ protected:
     {
         RunningProgram::TearDown();
         Services::web = nullptr;
-        Services::panels = nullptr;
     }
     void startHelp()
     {
-        Services::panels = &panels;
         start();
         Services::web = &web;
         help = dynamic_cast<InbuiltHelp *>(Services::help);
@@ -89,7 +96,6 @@ protected:
     }
 
     FakeWeb web;
-    FakePanels panels;
     InbuiltHelp *help = nullptr;
     QList<QUrl> external;
 };
@@ -97,14 +103,20 @@ protected:
 
 TEST_F(InbuiltHelpTest, WelcomePageOpensOnlyAtTheFirstStart)
 {
+    // The real browser windows: the page opens while the main window loads.
+    auto browserAddresses = [this] {
+        QStringList addresses;
+        for (QWidget *c : w->ChildWindows())
+            if (Services::web && Services::web->IsBrowserWindow(c))
+                addresses << c->property("StartingAddress").toString();
+        return addresses;
+    };
     SaveSetting(AppName::E, "Start Daten", "Anzahl Starts", "0");
-    Services::web = &web;
     start();
-    EXPECT_EQ(web.log, QStringList({"new " + topicUrl("WelcomePage")}));
+    EXPECT_EQ(browserAddresses(), QStringList({topicUrl("WelcomePage")}));
     w->close();
-    web.log.clear();
     start();
-    EXPECT_TRUE(web.log.isEmpty());
+    EXPECT_TRUE(browserAddresses().isEmpty());
 }
 
 TEST_F(InbuiltHelpTest, HelpMenuOpensTheManualWhereTheRulesSay)
@@ -130,6 +142,11 @@ TEST_F(InbuiltHelpTest, HelpMenuOpensTheManualWhereTheRulesSay)
     action("mnuHelpCmd4")->trigger();
     EXPECT_EQ(web.log, QStringList({"new " + topicUrl("WelcomePage"), "show https://scrivolant.org/bugs/"}));
 
+    // Search Help: the manual with its search bar open.
+    web.log.clear();
+    action("mnuHelpCmd1")->trigger();
+    EXPECT_EQ(web.log, QStringList({"show " + topicUrl("Scrivolant-main"), "search bar " + topicUrl("Scrivolant-main")}));
+
     action("mnuHelpCmd8")->trigger();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, "About Scrivolant");
@@ -153,7 +170,7 @@ TEST_F(InbuiltHelpTest, HelpTreeShowsTheContentsAndOpensThePages)
 {
     startHelp();
     QTreeWidget *tree = help->HelpTree()->Tree();
-    EXPECT_EQ(help->HelpTree()->parentWidget(), &panels.pages[5]);
+    EXPECT_EQ(help->HelpTree()->parentWidget(), Services::panels->SheetPage(5));
     ASSERT_GE(tree->topLevelItemCount(), 10);
     QTreeWidgetItem *first = tree->topLevelItem(0);
     EXPECT_EQ(first->text(0), "Getting started");
@@ -199,7 +216,7 @@ TEST_F(InbuiltHelpTest, ReferenceLookupShowsTheEntryOfTheWordAtTheCaret)
     EXPECT_TRUE(page.contains("<h1>def</h1>Defines a function."));
     EXPECT_TRUE(page.contains("<i>See also:</i> return, lambda, class</p>"));
     EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
-    EXPECT_EQ(panels.shown, 3);
+    EXPECT_EQ(static_cast<PanelFrame *>(Services::panels)->ActivePanelIndex(), 3);
 
     // A word without an entry, or plain text: the sheet stays as it was.
     doc->txtText->SetSelStart(6); // "main" has no entry
@@ -216,7 +233,7 @@ TEST_F(InbuiltHelpTest, WebServicesOpenTheChosenServiceWithTheTermEncoded)
 {
     startHelp();
     WebServicesSheet *sheet = help->WebServices();
-    EXPECT_EQ(sheet->parentWidget(), &panels.pages[4]);
+    EXPECT_EQ(sheet->parentWidget(), Services::panels->SheetPage(4));
     ASSERT_GE(sheet->Services()->count(), 6);
     EXPECT_FALSE(sheet->GoButton()->isEnabled()) << "no service chosen yet";
     sheet->Term()->setText("a&b #c");
@@ -232,7 +249,7 @@ TEST_F(InbuiltHelpTest, StartPageShowsTipsAndItsLinksAct)
 {
     startHelp();
     StartPage *page = help->Start();
-    EXPECT_EQ(page->parentWidget(), &panels.pages[6]);
+    EXPECT_EQ(page->parentWidget(), Services::panels->SheetPage(6));
     const QString first = page->CurrentTip();
     EXPECT_FALSE(first.isEmpty());
     EXPECT_NE(first, "No tips file is installed.");
@@ -301,4 +318,112 @@ TEST_F(InbuiltHelpTest, SearchWritesTheResultsPageAndShowsIt)
     EXPECT_TRUE(page.contains("Page: find-replace.html"));
     EXPECT_TRUE(page.contains("<strong>bookmark</strong>"));
     EXPECT_EQ(web.log, QStringList({"new " + QUrl::fromLocalFile(results).toString(QUrl::FullyEncoded)}));
+}
+
+// Every kind of bad input the help meets, through the running program: each gives a clear
+// result and never a crash or a page that runs script from a term.
+TEST_F(InbuiltHelpTest, BadInputGivesClearResults)
+{
+    const QString helpFolder = HelpFolder::ForLanguage("English");
+    const QString python = TestEnv::appDir() + "Proglanguages/Python.xml";
+    struct Row {
+        const char *input;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const QList<Row> rows = {
+        {"Help.xml missing", [&] { QFile::remove(helpFolder + "Help.xml"); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml empty", [&] { TestEnv::writeFile(helpFolder + "Help.xml", ""); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml not XML", [&] { TestEnv::writeFile(helpFolder + "Help.xml", "\xff\xfe<<toc>"); },
+         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+        {"Help.xml attributes missing",
+         [&] {
+             TestEnv::writeFile(helpFolder + "Help.xml",
+                                "<h><toc><section><section-entry topic-id='a'/></section>"
+                                "<section name='S'><section-entry/><section-entry topic-id='editing'/></section></toc></h>");
+         },
+         [this] {
+             QTreeWidget *tree = help->HelpTree()->Tree();
+             ASSERT_EQ(tree->topLevelItemCount(), 1);
+             ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+             EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "editing");
+             emit tree->itemClicked(tree->topLevelItem(0), 0); // no page: nothing opens
+             EXPECT_TRUE(web.log.isEmpty());
+         }},
+        {"page neither HTML nor UTF-8",
+         [&] { TestEnv::writeFile(helpFolder + "odd.html", QByteArray("\x00\xff<p>needle Gr\xf6\xdf" "e <b", 20)); },
+         [this] {
+             QSignalSpy finished(help, &InbuiltHelp::SearchFinished);
+             help->RunHelpSearch("needle", false, false);
+             ASSERT_TRUE(finished.wait(10000));
+             EXPECT_TRUE(TestEnv::readFile(finished.at(0).at(0).toString()).contains("Page: odd.html"));
+         }},
+        {"search term with markup, quotes and pattern characters", [] {},
+         [this] {
+             QSignalSpy finished(help, &InbuiltHelp::SearchFinished);
+             help->RunHelpSearch("<script>alert(\"&\")</script>.*", true, false);
+             ASSERT_TRUE(finished.wait(10000));
+             const QByteArray page = TestEnv::readFile(finished.at(0).at(0).toString());
+             EXPECT_FALSE(page.contains("<script>"));
+             EXPECT_TRUE(page.contains("<em>&lt;script&gt;alert(&quot;&amp;&quot;)&lt;/script&gt;.*</em>"));
+         }},
+        {"topic id with ../", [] {},
+         [this] {
+             help->ShowHelpTopic("../../Languages/English");
+             EXPECT_TRUE(web.log.isEmpty());
+         }},
+        {"help section malformed",
+         [&] {
+             QByteArray xml = TestEnv::readFile(python);
+             xml.replace("<help>", "<help><entry lookup='def'><title>broken");
+             TestEnv::writeFile(python, xml);
+         },
+         [this] {
+             frmProgramming *doc = w->docs().LoadNewProgrammingDoc("Python");
+             doc->txtText->SetText("def");
+             help->LookUpReference();
+             EXPECT_EQ(w->StatusPanelText(1), "No reference entry for def.");
+         }},
+        {"Tips.txt with one line", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", "Only tip"); },
+         [this] {
+             EXPECT_EQ(help->Start()->CurrentTip(), "Only tip");
+             EXPECT_FALSE(help->Start()->NextTipLink()->isEnabled());
+         }},
+        {"Tips.txt with none", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", ""); },
+         [this] { EXPECT_EQ(help->Start()->CurrentTip(), "The tips file holds no tips."); }},
+        {"user.xml entry without $s$",
+         [&] {
+             TestEnv::writeFile(TestEnv::appDir() + "user.xml",
+                                "<u><webservices><s title='About' url='https://example.org/about'/></webservices></u>");
+         },
+         [this] {
+             help->WebServices()->Services()->setCurrentIndex(0);
+             help->WebServices()->Term()->setText("a b&c");
+             help->WebServices()->Go();
+             EXPECT_EQ(web.log, QStringList({"new https://example.org/about"}));
+         }},
+        {"user.xml missing", [&] { QFile::remove(TestEnv::appDir() + "user.xml"); },
+         [this] {
+             EXPECT_EQ(help->WebServices()->Services()->count(), 0);
+             EXPECT_FALSE(help->WebServices()->GoButton()->isEnabled());
+         }},
+    };
+    const QStringList kept = {helpFolder + "Help.xml", helpFolder + "Tips.txt", python, TestEnv::appDir() + "user.xml"};
+    QList<QByteArray> originals;
+    for (const QString &path : kept)
+        originals.append(TestEnv::readFile(path));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.input);
+        row.prepare();
+        startHelp();
+        row.check();
+        w->close();
+        w.reset();
+        web.log.clear();
+        for (int i = 0; i < kept.size(); ++i)
+            TestEnv::writeFile(kept[i], originals[i]);
+        QFile::remove(helpFolder + "odd.html");
+    }
 }

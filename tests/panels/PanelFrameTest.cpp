@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -242,7 +243,8 @@ TEST_F(PanelFrameTest, AStoredWidthNeverCoversTheDocuments)
     EXPECT_EQ(panel()->RememberedWidthTwips(), 30000);
 }
 
-// The pages other subsystems fill: a widget put into one fills it, and follows its size.
+// The pages other subsystems fill: what is put into one fills it and follows its size, whether
+// it came with a layout of its own (the help's sheets) or was just made a child of the page.
 TEST_F(PanelFrameTest, APageSizesWhatIsPutIntoIt)
 {
     start();
@@ -252,18 +254,44 @@ TEST_F(PanelFrameTest, APageSizesWhatIsPutIntoIt)
     for (int i = 3; i < PanelFrame::kSheets; ++i) {
         QWidget *page = Services::panels->SheetPage(i);
         ASSERT_TRUE(page);
-        auto *content = new QTextEdit(page);
+        if (!page->layout())
+            new QTextEdit(page);
         Services::panels->ShowSheet(i);
         settle();
-        EXPECT_TRUE(content->isVisible()) << i;
-        EXPECT_EQ(content->geometry(), page->rect()) << i;
+        const auto contents = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(contents.isEmpty()) << i;
+        auto filled = [&] {
+            for (QWidget *c : contents)
+                if (c->isVisible() && c->geometry() != page->rect())
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(filled()) << i;
         const QSize before = page->size();
         w->resize(w->width() + 50, w->height() + 80);
         drag(px(50) - 30);
         settle();
         EXPECT_NE(page->size(), before) << i;
-        EXPECT_EQ(content->geometry(), page->rect()) << i;
-        const int expectedWidth = panel()->width() - px(400);
-        EXPECT_NEAR(page->width(), expectedWidth, 1) << i;
+        EXPECT_TRUE(filled()) << i;
+        EXPECT_NEAR(page->width(), panel()->width() - px(400), 1) << i;
     }
+}
+
+// A page without a layout: a child put into it fills it.
+TEST_F(PanelFrameTest, APageWithoutALayoutFillsItsChild)
+{
+    QMainWindow bare;
+    bare.setCentralWidget(new QMdiArea);
+    bare.resize(900, 600);
+    auto *p = new PanelFrame(&bare);
+    bare.show();
+    QWidget *page = p->SheetPage(3);
+    ASSERT_FALSE(page->layout());
+    auto *content = new QTextEdit(page);
+    p->ShowSheet(3);
+    settle();
+    EXPECT_EQ(content->geometry(), page->rect());
+    bare.resize(1000, 700);
+    settle();
+    EXPECT_EQ(content->geometry(), page->rect());
 }

@@ -203,3 +203,24 @@ TEST_F(ProjectTest, AMalformedProjectFileIsNamedAndChangesNothing)
     EXPECT_TRUE(prompts.messages.last().text.contains(project));
     EXPECT_EQ(TestEnv::readFile(project), "not xml");
 }
+
+// Members whose files are gone are shown greyed and said to be missing when clicked; no empty
+// document opens for them.
+TEST_F(ProjectTest, MissingMembersAreShownAndSaidToBeMissing)
+{
+    const QString here = TestEnv::writeFile(base + "here.txt", "h\n");
+    const QString gone = base + "gone.txt";
+    makeProject({here, gone});
+    ASSERT_TRUE(waitFor([&] { return sheet()->MembersChecked(); }));
+    EXPECT_FALSE(ProjectSheet::IsMissing(root()->child(0)));
+    EXPECT_TRUE(ProjectSheet::IsMissing(root()->child(1)));
+    EXPECT_TRUE(root()->child(1)->toolTip(0).contains(gone));
+
+    sheet()->SelectNode(root()->child(1));
+    const int before = int(prompts.messages.size());
+    QTest::mouseClick(sheet()->PathBox(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(prompts.messages.size(), before + 1);
+    EXPECT_EQ(prompts.messages.last().text, ResStringFormat(918, gone));
+    EXPECT_EQ(documents().size(), 1);
+}

@@ -21,6 +21,9 @@ protected:
     {
         SetExecutableNameForSettings("scrivolant");
         QFile::remove(SettingsFilePath(AppName::T));
+        // A returning user: the first start also opens the welcome page in a browser window,
+        // which the tests of that start ask for by setting the counter back to 0.
+        SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
         frmMain::OpenFileHook = nullptr;
     }
     void TearDown() override

@@ -200,7 +200,8 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     b->txtSearchTerm->clear();
     EXPECT_FALSE(b->cmdStartSearch->isEnabled());
 
-    // Without the help, a plain search lists the help pages holding the term.
+    // Without a help service the bar shows the page of the search function the help gave at
+    // start-up: the help pages holding the term.
     Services::help = nullptr;
     const QString folder = WebWindows::HelpFolder();
     TestEnv::writeFile(folder + "zz-findme.html", "<html><body>The Quokka lives here. quokka!</body></html>");
@@ -210,7 +211,7 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     const QUrl results = QUrl::fromLocalFile(folder + "SearchResults.html");
     EXPECT_TRUE(shown(b, results));
     const QString first = QString::fromUtf8(TestEnv::readFile(folder + "SearchResults.html"));
-    EXPECT_TRUE(first.contains("zz-findme.html\">zz-findme.html</a> (1)")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Page: zz-findme.html</a></dt>\r\n<dd><p>Hits: 1</p>")) << first.toStdString();
 
     // The help's own search takes over when there is a help, with the bar's flags and window.
     Services::help = &help;

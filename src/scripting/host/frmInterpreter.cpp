@@ -101,12 +101,19 @@ frmInterpreter::frmInterpreter(ScriptTools *tools, QWidget *owner) : QMainWindow
     connect(CodeMax1, &EditControl::CodeListRequest, this, &frmInterpreter::onCodeListRequest);
     connect(CodeMax1, &EditControl::CodeListChosen, this, &frmInterpreter::onCodeListChosen);
     connect(CodeMax1, &EditControl::CodeListTip, this, &frmInterpreter::onCodeListTip);
-    // Ctrl+S saves the script, not the main window's document (whose keys reach every window).
+    // The main window's keys reach every window of the program and act on its document; here
+    // the editing keys, Ctrl+A, Ctrl+S and F5 act on the script.
     CodeMax1->installEventFilter(this);
     connect(CodeMax1, &EditControl::KeyDown, this, [this](int key, int shift, bool *cancel) {
         if (key == 'S' && shift == 2) {
             *cancel = true;
             Save();
+        } else if (key == 116 && shift == 0) { // F5, which the main window may bind as well
+            *cancel = true;
+            Run();
+        } else if (key == 'A' && shift == 2) {
+            *cancel = true;
+            CodeMax1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
         }
     });
     // A failure's entry takes the editor to its line.
@@ -234,7 +241,9 @@ bool frmInterpreter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == CodeMax1 && event->type() == QEvent::ShortcutOverride) {
         auto *k = static_cast<QKeyEvent *>(event);
-        if (k->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {
+        const int key = k->key() | int(k->modifiers() & ~Qt::KeypadModifier);
+        if (key == (Qt::CTRL | Qt::Key_S) || key == (Qt::CTRL | Qt::Key_A) || key == Qt::Key_F5
+            || CodeMax1->BindsKey(key)) {
             event->accept();
             return true;
         }

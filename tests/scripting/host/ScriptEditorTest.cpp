@@ -87,6 +87,11 @@ TEST_F(ScriptEditor, RunWritesIntoTheActiveDocumentAndDrawsDividers)
     EXPECT_TRUE(divider(2));
     EXPECT_FALSE(divider(5)); // indented: not exactly "End Sub"
     EXPECT_FALSE(divider(0));
+    // F5 from the editing control runs too.
+    code->SetText(QStringLiteral("Sub Main\n  SetText \"by key\"\nEnd Sub"));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_F5);
+    EXPECT_EQ(edit()->Text(), QStringLiteral("by key"));
 }
 
 TEST_F(ScriptEditor, StopEndsAnEndlessLoop)
@@ -249,6 +254,24 @@ TEST_F(ScriptEditor, OpeningAnotherScriptOrClosingTheProgramAsksFirst)
     EXPECT_EQ(ed->FileName(), QStringLiteral("editor other.svm"));
     EXPECT_FALSE(ed->Changed());
     QFile::remove(other);
+}
+
+TEST_F(ScriptEditor, EditingKeysActOnTheScriptNotOnTheDocument)
+{
+    edit()->SetText(QStringLiteral("document"));
+    code->SetText(QString());
+    code->setFocus();
+    type(QStringLiteral("abc"));
+    QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(code->SelText(), QStringLiteral("abc"));
+    EXPECT_EQ(edit()->SelText(), QString());
+    QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(code, Qt::Key_End);
+    QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(code->Text(), QStringLiteral("abcabc"));
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(code->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("document"));
 }
 
 TEST_F(ScriptEditor, TypingSubMainAddsEndSubOnce)
