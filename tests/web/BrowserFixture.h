@@ -33,8 +33,6 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        // Not the first start: the welcome page would open a browser window of its own.
-        SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
         start();
         ASSERT_TRUE(Services::web);
         web = static_cast<WebWindows *>(Services::web);

@@ -200,7 +200,8 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     b->txtSearchTerm->clear();
     EXPECT_FALSE(b->cmdStartSearch->isEnabled());
 
-    // Without the help, a plain search lists the help pages holding the term.
+    // Without a help service the bar shows the page of the search function the help gave at
+    // start-up: the help pages holding the term.
     Services::help = nullptr;
     const QString folder = WebWindows::HelpFolder();
     TestEnv::writeFile(folder + "zz-findme.html", "<html><body>The Quokka lives here. quokka!</body></html>");
