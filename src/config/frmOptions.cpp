@@ -229,16 +229,7 @@ void frmOptions::load()
                                     QStringLiteral("Scrivolant"));
     }
     // 4. Macros.
-    const QString scripts = Macros::Folder();
-    if (!QDir(scripts).exists()) {
-        Prompts::instance().message(
-            this,
-            QStringLiteral("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Scripts\". Möglicherweise ist "
-                           "es versehentlicherweise gelöscht worden; überprüfen Sie bitte den Papierkorb. Ein neues "
-                           "Verzeichnis wird erstellt."),
-            MsgStyle::Exclamation, QStringLiteral("Warnung"));
-        QDir().mkpath(scripts);
-    }
+    const QString scripts = Macros::EnsureFolder(this);
     for (const QString &name : Macros::Names(scripts))
         if (!name.isEmpty())
             cmbScriptList->addItem(name);

@@ -2,12 +2,28 @@
 
 #include "AppFolder.h"
 #include "FileStream.h"
+#include "Prompts.h"
 
 #include <QDir>
 
 namespace Macros {
 
 QString Folder() { return AppFolder(QStringLiteral("Scripts")); }
+
+QString EnsureFolder(QWidget *parent)
+{
+    const QString folder = Folder();
+    if (!QDir(folder).exists()) {
+        Prompts::instance().message(
+            parent,
+            QStringLiteral("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Scripts\". Möglicherweise ist "
+                           "es versehentlicherweise gelöscht worden; überprüfen Sie bitte den Papierkorb. Ein neues "
+                           "Verzeichnis wird erstellt."),
+            MsgStyle::Exclamation, QStringLiteral("Warnung"));
+        QDir().mkpath(folder);
+    }
+    return folder;
+}
 
 QStringList Names(const QString &folder)
 {

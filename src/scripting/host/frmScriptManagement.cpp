@@ -87,16 +87,7 @@ void frmScriptManagement::FillList()
     ApplyInterfaceStrings(this);
     const QString selected = SelectedName();
     ListView1->clear();
-    const QString folder = Macros::Folder();
-    if (!QDir(folder).exists()) {
-        Prompts::instance().message(
-            this,
-            QStringLiteral("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Scripts\". Möglicherweise ist "
-                           "es versehentlicherweise gelöscht worden; überprüfen Sie bitte den Papierkorb. Ein neues "
-                           "Verzeichnis wird erstellt."),
-            MsgStyle::Exclamation, QStringLiteral("Warnung"));
-        QDir().mkpath(folder);
-    }
+    const QString folder = Macros::EnsureFolder(this);
     const QIcon icon = QIcon::fromTheme(QStringLiteral("text-x-script"), QIcon::fromTheme(QStringLiteral("text-x-generic")));
     for (const ScriptLibrary::Entry &e : ScriptLibrary::List(folder)) {
         auto *item = new QTreeWidgetItem(ListView1, {e.name, ScriptLibrary::SizeText(e.bytes)});
