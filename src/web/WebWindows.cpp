@@ -6,8 +6,10 @@
 #include "EditControl.h"
 #include "FileHelpers.h"
 #include "Forms.h"
+#include "HelpFolder.h"
 #include "HtmlToText.h"
 #include "LinkRules.h"
+#include "ProductLinks.h"
 #include "ResStrings.h"
 #include "TextManipulation.h"
 #include "frmBrowser.h"
@@ -39,11 +41,11 @@ WebWindows::~WebWindows()
         QFile::remove(p.path);
 }
 
-QString WebWindows::HomePage() { return QStringLiteral("https://scrivolant.org/"); }
+QString WebWindows::HomePage() { return ProductLinks::HomePage(); }
 
 QString WebWindows::HelpFolder()
 {
-    return AppFolder(QStringLiteral("Help")) + InterfaceLanguage() + QLatin1Char('/');
+    return ::HelpFolder::Current();
 }
 
 void WebWindows::RegisterCommands()
