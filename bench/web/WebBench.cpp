@@ -1,6 +1,6 @@
 // Browser windows through the real main window on the offscreen platform: the first window (the
-// engine starts), every further one, and the preview of a 5 MB HTML document, each until the
-// page has loaded.
+// engine starts) and every further one until the page has loaded, and the preview of a 5 MB HTML
+// document. The waits keep the event loop running as the program's own loop does.
 #include "AppFolder.h"
 #include "BrowserControl.h"
 #include "Documents.h"
@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "Settings.h"
 #include "Startup.h"
+#include "WaitUntil.h"
 #include "WebEngineLoader.h"
 #include "frmBrowser.h"
 #include "frmMain.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,7 +29,7 @@ frmMain *g_main = nullptr;
 bool shown(frmBrowser *b, const QUrl &url)
 {
     return b && b->Control()
-           && QTest::qWaitFor([&] { return !b->Control()->Busy() && b->Control()->LocationURL() == url; }, 30000);
+           && WaitUntil([&] { return !b->Control()->Busy() && b->Control()->LocationURL() == url; }, 30000);
 }
 
 QUrl smallPage()
@@ -68,36 +68,107 @@ static void BM_NextBrowserWindow(benchmark::State &state)
 }
 BENCHMARK(BM_NextBrowserWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// UpdatePreview of a document of 5 MB until the bound browser window has loaded it; the second
-// and later previews reuse the window.
-static void BM_Preview5MB(benchmark::State &state)
+// UpdatePreview of a document of 5 MB, each time with a new heading as after an edit; the second
+// and later previews reuse the bound window. "Shown" ends when the window shows the new page (the
+// engine paints the top while it goes on parsing); "Loaded" ends when the engine reports the
+// whole page loaded.
+namespace {
+frmProgramming *bigDocument()
 {
+    static frmProgramming *doc = nullptr;
+    if (doc)
+        return doc;
     QDir().mkpath(g_dir->path() + "/site");
     const QString path = g_dir->path() + "/site/big.html";
-    QByteArray body = "<html><head><title>Big</title></head><body>\n";
-    const QByteArray row = "<p>Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit, sed do eiusmod.</p>\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("<html><head><title>Big</title></head><body>\n");
+    f.close();
+    doc = g_main->docs().OpenNewFile(path);
+    return doc;
+}
+
+bool blank(const QImage &image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+void setBigText(frmProgramming *doc, int round)
+{
+    QString body = QStringLiteral("<html><head><title>Big</title></head><body><h1>Round %1</h1>\n").arg(round);
+    const QString row = "<p>Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit, sed do eiusmod.</p>\n";
     while (body.size() < 5 * 1024 * 1024)
         body += row;
     body += "</body></html>\n";
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(body);
-    f.close();
-    frmProgramming *doc = g_main->docs().OpenNewFile(path);
-    const QUrl preview = QUrl::fromLocalFile(g_dir->path() + "/site/_sv_temp.htm");
-    int loads = 0;
+    doc->txtText->SetText(body);
+}
+
+void preview(benchmark::State &state, bool wholePage)
+{
+    frmProgramming *doc = bigDocument();
+    const QUrl url = QUrl::fromLocalFile(g_dir->path() + "/site/_sv_temp.htm");
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        setBigText(doc, ++round);
         g_main->ActivateChild(doc);
-        doc->UpdatePreview(doc->BoundBrowserhWnd);
         auto *b = qobject_cast<frmBrowser *>(FormByHwnd(doc->BoundBrowserhWnd));
-        const int before = loads;
-        if (!b || !QTest::qWaitFor([&] { return b->LoadsFinished() > before; }, 30000)
-            || b->Control()->LocationURL() != preview)
-            state.SkipWithError("the preview did not load");
-        loads = b ? b->LoadsFinished() : 0;
+        const int before = b ? b->LoadsFinished() : 0;
+        // What the window shows now: the last preview, or nothing yet.
+        QImage old = b ? b->Control()->Widget()->grab().toImage() : QImage();
+        state.ResumeTiming();
+
+        doc->UpdatePreview(doc->BoundBrowserhWnd);
+        b = qobject_cast<frmBrowser *>(FormByHwnd(doc->BoundBrowserhWnd));
+        bool ok = b && b->Control();
+        if (ok && wholePage) {
+            ok = WaitUntil([&] { return b->LoadsFinished() > before; }, 30000) && b->Control()->LocationURL() == url;
+        } else if (ok) {
+            // The pages differ only in their heading ("Round n"): the first picture that is not
+            // the old one is the new page painted; a new window is painted once it is not blank.
+            // Looked at every 10 ms.
+            QElapsedTimer sinceLook;
+            ok = WaitUntil([&] {
+                if (sinceLook.isValid() && sinceLook.elapsed() < 10)
+                    return false;
+                sinceLook.start();
+                const QImage now = b->Control()->Widget()->grab().toImage();
+                if (old.isNull())
+                    return !blank(now);
+                return now.size() == old.size() && now != old;
+            }, 30000);
+        }
+        if (!ok) {
+            state.SkipWithError("the preview did not show");
+            break;
+        }
+
+        // The next round starts from a settled window, as after a pause to edit: the page has
+        // loaded and the engine has finished laying it out (it answers a script again).
+        state.PauseTiming();
+        if (b) {
+            WaitUntil([&] { return b->LoadsFinished() > before; }, 30000);
+            bool answered = false;
+            b->Control()->RunJavaScript(QStringLiteral("1"), [&](const QString &) { answered = true; });
+            WaitUntil([&] { return answered; }, 30000);
+        }
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Preview5MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+static void BM_Preview5MBShown(benchmark::State &state) { preview(state, false); }
+BENCHMARK(BM_Preview5MBShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_Preview5MBLoaded(benchmark::State &state) { preview(state, true); }
+BENCHMARK(BM_Preview5MBLoaded)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

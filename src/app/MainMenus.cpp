@@ -251,6 +251,7 @@ void frmMain::buildWindowMenu()
     // keeps two thirds of the area, one title bar further down and to the right than the last.
     connect(addAction(window, "mnuWindowCascade", 177), &QAction::triggered, this, [this] {
         const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        m_childrenMaximized = false; // none is maximised again as the area activates it
         const QRect area = m_mdi->viewport()->rect();
         const QSize size(std::max(area.width() * 2 / 3, 200), std::max(area.height() * 2 / 3, 150));
         int step = 0;
@@ -273,6 +274,7 @@ void frmMain::buildWindowMenu()
         const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
         if (subs.isEmpty())
             return;
+        m_childrenMaximized = false;
         const QRect area = m_mdi->viewport()->rect();
         const int n = int(subs.size());
         for (int i = 0; i < n; ++i) {
@@ -287,7 +289,10 @@ void frmMain::buildWindowMenu()
     };
     connect(addAction(window, "mnuWindowTileHorizontal", 178), &QAction::triggered, this, [tile] { tile(true); });
     connect(addAction(window, "mnuWindowTileVertical", 179), &QAction::triggered, this, [tile] { tile(false); });
-    connect(addAction(window, "mnuWindowArrange", 180), &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+    connect(addAction(window, "mnuWindowArrange", 180), &QAction::triggered, this, [this] {
+        m_childrenMaximized = false;
+        m_mdi->tileSubWindows();
+    });
     window->addSeparator();
     auto *open = window->addMenu(QStringLiteral("673"));
     open->setObjectName(QStringLiteral("mnuWindowOpenWindows"));

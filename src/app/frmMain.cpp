@@ -96,6 +96,10 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    // Left alone, the area restores the maximised window it leaves and maximises the one it goes
+    // to: every switch resizes both, and a browser window lays its whole page out again (seconds
+    // for a large one). Here the windows stay maximised behind each other (see onSubWindowActivated).
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
@@ -428,11 +432,19 @@ void frmMain::AddChildWindow(QWidget *child)
             a->setShortcuts({});
     // Maximised the window fills the area without a frame of its own (the tabs name and close
     // it); tiled or cascaded it gets a title bar to be moved and told apart by.
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates, Qt::WindowStates now) {
-        const bool frameless = now.testFlag(Qt::WindowMaximized);
-        if (sub->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless) {
-            sub->setWindowFlags(frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates old, Qt::WindowStates now) {
+        const bool maximized = now.testFlag(Qt::WindowMaximized);
+        if (sub->windowFlags().testFlag(Qt::FramelessWindowHint) != maximized) {
+            sub->setWindowFlags(maximized ? Qt::FramelessWindowHint : Qt::WindowFlags());
             sub->show();
+        }
+        if (sub == m_mdi->currentSubWindow() && old.testFlag(Qt::WindowMaximized) != maximized) {
+            m_childrenMaximized = maximized;
+            // Restoring the window in front restores those maximised behind it.
+            if (!maximized)
+                for (QMdiSubWindow *other : m_mdi->subWindowList())
+                    if (other != sub && other->isMaximized())
+                        other->showNormal();
         }
         updateTitle();
     });
@@ -447,6 +459,8 @@ void frmMain::AddChildWindow(QWidget *child)
 void frmMain::ActivateChild(QWidget *child)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(child ? child->parentWidget() : nullptr)) {
+        if (m_childrenMaximized && !sub->isMaximized() && !sub->isMinimized())
+            sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
         child->setFocus();
     }
@@ -571,6 +585,23 @@ void frmMain::onSubWindowActivated(QMdiSubWindow *window)
 {
     if (!window || !window->widget())
         return; // the frame itself lost the focus: the active document stays
+    // While the windows are maximised, the one switched to is too (ActivateChild sees to that
+    // before the switch; here for the window the area picks when the active one closes). The
+    // area also reports the active window when it only changes its state.
+    if (window != m_lastActiveSub) {
+        m_lastActiveSub = window;
+        if (window->isMaximized() || window->isMinimized() || !m_childrenMaximized)
+            m_childrenMaximized = window->isMaximized();
+        else
+            // Not in the middle of the area's own activation, which would undo it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, sub = QPointer<QMdiSubWindow>(window)] {
+                    if (sub && m_childrenMaximized && sub == m_mdi->currentSubWindow() && !sub->isMaximized())
+                        sub->showMaximized();
+                },
+                Qt::QueuedConnection);
+    }
     if (m_batch == 0)
         followActiveChild();
 }

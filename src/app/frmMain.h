@@ -178,6 +178,8 @@ private:
     bool m_ended = false;
     bool m_docCommandsOn = true;
     bool m_refreshingTabs = false;
+    bool m_childrenMaximized = false; // the active child window is maximised, and so are those it leaves
+    QPointer<class QMdiSubWindow> m_lastActiveSub;
     class CommandRegistry *m_commands = nullptr;
     class PanelFrame *m_panel = nullptr;
     class WindowSwitcher *m_switcher = nullptr;

@@ -486,6 +486,75 @@ TEST_F(KeysTest, CascadedWindowsKeepAUsableSize)
     EXPECT_EQ(tops.size(), w->mdiArea()->subWindowList().size());
 }
 
+// Switching between maximised windows resizes none of them (a browser window would lay out its
+// whole page again); restoring the front one restores them all, and maximising one brings the
+// others back maximised as they are activated.
+TEST_F(KeysTest, SwitchingMaximisedWindowsKeepsTheirSize)
+{
+    start();
+    frmProgramming *a = documents().first();
+    frmProgramming *b = w->docs().LoadNewDoc();
+    settle();
+    auto sub = [](QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); };
+    ASSERT_TRUE(sub(a) && sub(b));
+    int resizes = 0;
+    struct ResizeCounter : QObject {
+        int *count;
+        explicit ResizeCounter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Resize)
+                ++*count;
+            return false;
+        }
+    } counter(&resizes);
+    a->installEventFilter(&counter);
+    b->installEventFilter(&counter);
+    const QSize size = b->size();
+    for (int i = 0; i < 3; ++i) {
+        w->ActivateChild(a);
+        settle();
+        EXPECT_EQ(w->ActiveDocument(), a);
+        w->ActivateChild(b);
+        settle();
+        EXPECT_EQ(w->ActiveDocument(), b);
+    }
+    EXPECT_EQ(resizes, 0);
+    EXPECT_EQ(b->size(), size);
+    EXPECT_TRUE(sub(a)->isMaximized() && sub(b)->isMaximized());
+    a->removeEventFilter(&counter);
+    b->removeEventFilter(&counter);
+
+    w->actionNamed("mnuWindowFunctions1")->trigger();
+    settle();
+    EXPECT_FALSE(sub(a)->isMaximized());
+    EXPECT_FALSE(sub(b)->isMaximized());
+    w->ActivateChild(a);
+    settle();
+    EXPECT_FALSE(sub(a)->isMaximized()) << "restored windows stay restored when switched to";
+
+    w->actionNamed("mnuWindowFunctions0")->trigger();
+    settle();
+    w->ActivateChild(b);
+    settle();
+    EXPECT_TRUE(sub(b)->isMaximized());
+    EXPECT_TRUE(sub(b)->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(w->windowTitle(), b->Caption() + " \u2014 Scrivolant");
+
+    // The window the area picks when the maximised one closes is maximised too.
+    w->actionNamed("mnuWindowFunctions1")->trigger();
+    settle();
+    frmProgramming *c = w->docs().LoadNewDoc();
+    settle();
+    ASSERT_TRUE(sub(c)->isMaximized());
+    ASSERT_FALSE(sub(b)->isMaximized());
+    c->SetChanged(false);
+    sub(c)->close();
+    settle();
+    ASSERT_NE(w->ActiveDocument(), nullptr);
+    EXPECT_TRUE(sub(w->ActiveDocument())->isMaximized());
+}
+
 // The English interface shows English fixed texts; without a string file they are German.
 TEST_F(KeysTest, FixedTextsFollowTheInterfaceLanguage)
 {

@@ -5,6 +5,7 @@
 #include "Documents.h"
 #include "RunningProgram.h"
 #include "Services.h"
+#include "WaitUntil.h"
 #include "WebWindows.h"
 #include "frmBrowser.h"
 
@@ -47,7 +48,7 @@ protected:
         Services::help = nullptr;
         RunningProgram::TearDown();
     }
-    static bool waitFor(const std::function<bool()> &done, int ms = 20000) { return QTest::qWaitFor(done, ms); }
+    static bool waitFor(const std::function<bool()> &done, int ms = 20000) { return WaitUntil(done, ms); }
     QList<frmBrowser *> browsers() const
     {
         QList<frmBrowser *> list;
