@@ -179,6 +179,20 @@ TEST(Engine, DialogsGoThroughHooks)
     EXPECT_EQ(s, "abc!");
 }
 
+TEST(Engine, DebugOutputGoesToItsHookOrNowhere)
+{
+    vbs::Engine e;
+    // without a hook Debug is there and silent
+    ASSERT_TRUE(e.addCode("Debug.Write \"a\" : Debug.WriteLine \"b\", 1 : Debug.WriteLine"));
+    QStringList seen;
+    e.hooks().debugOutput = [&](const QString &text) { seen << text; };
+    ASSERT_TRUE(e.addCode("Debug.Write \"a\" : Debug.WriteLine \"b\", 1 : Debug.WriteLine"));
+    EXPECT_EQ(seen, (QStringList{"a", "b1\n", "\n"}));
+    // a script's own Debug wins over the built-in one
+    ASSERT_TRUE(e.addCode("Dim Debug : Debug = 3"));
+    EXPECT_EQ(seen.size(), 3);
+}
+
 TEST(Engine, LargeScriptsAndDeepRecursion)
 {
     QString code;

@@ -23,7 +23,7 @@ CheckEval Array( _
 ' strings and numbers
 CheckEval Array( _
   """3"" + 4", CDbl(7), """3"" + ""4""", "34", """3"" & 4", "34", """3"" * ""4""", CDbl(12), _
-  """abc"" < ""abd""", True, """a"" < ""B""", False, "1 < ""a""", "error 13", "Empty = """"", True, _
+  """abc"" < ""abd""", True, """a"" < ""B""", False, "Empty = """"", True, _
   "Empty = 0", True, """10"" > ""9""", False, "10 > 9", True)
 
 ' Null propagation
@@ -37,13 +37,31 @@ CheckEval Array( _
   "12 And 10", 8, "12 Or 3", 15, "12 Xor 10", 6, "Not 0", -1, "Not 5", -6, "Not CLng(5)", CLng(-6), _
   "CByte(6) And CByte(3)", CByte(2), "True And 1", 1, "5 Eqv 3", -7, "5 Imp 3", -5)
 
-' a string against a literal or computed number is read as a number; between two variables a
-' number is less than any string
-Dim sv, nv : sv = "42" : nv = 42
+' A string compared with another value. Against a number written as a literal the string is
+' read as a number (13 when it is not one); a Boolean meets it as "True" or "False", compared
+' binary; any other number (a variable, a constant, an argument, a result, an arithmetic or
+' unary expression, a conversion) is less than any string.
+Dim sv, nv, n5, s5, bt : sv = "42" : nv = 42 : n5 = 5 : s5 = "5" : bt = True
+Const FIVE_C = 5
+Function GetFive() : GetFive = 5 : End Function
+Function AbcByVal(ByVal n) : AbcByVal = ("abc" = n) : End Function
+Function AbcByRef(ByRef n) : AbcByRef = ("abc" = n) : End Function
+Function IsFiveByRef(ByRef s) : IsFiveByRef = (s = 5) : End Function
 CheckEval Array( _
-  """42"" = 42", True, """0"" < 30", True, """5"" = CInt(5)", True, "42 = ""42.0""", True, _
-  "sv = 42", True, "nv = ""42""", False, "sv = nv", False, "nv < sv", True, "sv > nv", True, _
-  """abc"" = 5", "error 13", "5 < ""x""", "error 13", "sv = Empty", False, """"" = Empty", True)
+  """abc"" = 5", "error 13", """abc"" = 5.5", "error 13", """"" > 0", "error 13", _
+  "5 > ""abc""", "error 13", """abc"" = &hff", "error 13", """abc"" = 1e2", "error 13", _
+  """abc"" = #1/1/2000#", "error 13", "1 < ""a""", "error 13", _
+  """42"" = 42", True, "42 = ""42.0""", True, """0"" < 30", True, """255"" = &hff", True, _
+  """100"" = 1e2", True, "sv = 42", True, "IsFiveByRef(s5)", True, "s5 = 5", True, _
+  """abc"" = True", False, """"" = True", False, """true"" <> True", True, """True"" > False", True, _
+  "True = ""True""", True, """true"" = True", False, "bt = ""True""", True, """False"" = (1 = 2)", True, _
+  """abc"" = n5", False, """abc"" > n5", True, "n5 < ""abc""", True, """5"" = n5", False, _
+  """abc"" = FIVE_C", False, """abc"" = GetFive()", False, """abc"" = (5 + 0)", False, _
+  """abc"" = -5", False, "-5 < ""abc""", True, """abc"" = CInt(5)", False, """5"" = CInt(5)", False, _
+  """abc"" = CByte(5)", False, """abc"" = CCur(5)", False, """abc"" = CDate(""2000-01-01"")", False, _
+  "AbcByVal(5)", False, "AbcByRef(n5)", False, _
+  "nv = ""42""", False, "sv = nv", False, "nv < sv", True, "sv > nv", True, _
+  "sv = Empty", False, """"" = Empty", True)
 
 ' the subtype of logical results
 CheckEval Array( _

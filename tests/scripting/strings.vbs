@@ -17,6 +17,15 @@ CheckEval Array( _
   """a"" & 1 & True", "a1True", "UCase(Null)", Null, "Len("""")", CLng(0), _
   "Escape(""a b&c"")", "a%20b%26c", "Unescape(""a%20b%u20AC"")", "a b€")
 
+' "İ" (U+0130) lowers to "i", one character for one, in LCase and in text comparisons
+CheckEval Array( _
+  "LCase(ChrW(&H130))", "i", "LCase(ChrW(&H130) & ""X"")", "ix", _
+  "Replace(ChrW(&H130) & ""stanbul istanbul"", ""istanbul"", ""X"", 1, -1, vbTextCompare)", "X X", _
+  "Replace(""ISTANBUL"", ChrW(&H130) & ""stanbul"", ""X"", 1, -1, vbTextCompare)", "X", _
+  "InStr(1, ""ab"" & ChrW(&H130), ""i"", vbTextCompare)", CLng(3), _
+  "InStrRev(ChrW(&H130) & ""x"", ""i"", -1, vbTextCompare)", CLng(1), _
+  "StrComp(ChrW(&H130), ""i"", vbTextCompare)", 0, "InStr(ChrW(&H130), ""i"")", CLng(0))
+
 ' the Mid statement overwrites in place and keeps the length
 Dim m : m = "abcdef"
 Mid(m, 2, 2) = "XYZ"

@@ -96,8 +96,42 @@ Check "keywords after a dot are member names", pr.end & pr.true & pr.rem, "etr"
 CheckErrors Array( _
   "Dim default : default = 3", 0, _
   "Dim property : property = 4 : x = property", 0, _
-  "Property = 5", 0)
-Check "Property as a variable", x, 4
+  "Property = 5", 0, _
+  "Dim Property : Property = True : For Property = 1 To 2 : Next", 0, _
+  "For Each Property In Array(1) : Next", 0, "Property = Property + 1", 0, _
+  "Sub UsesProperty(Property) : x = Property : End Sub" & lf & "UsesProperty 6", 0)
+Check "Property as a variable", x, 6
+
+'' a number ends at its first character that cannot continue it
+Dim j, acc : acc = ""
+For j=2To 4 : acc = acc & j : Next
+Check "For j=2To 4", acc, "234"
+If 1Then acc = "then"
+Check "If 1Then", acc, "then"
+Check "x*2Mod 3", Eval("7*2Mod 3"), 2
+CheckErrors Array( _
+  "For j=1To 3Step 2 : Next", 0, "If 1Then x = 1 Else x = 2", 0, "x = 1Or 2", 0, _
+  "x = 1e", 1031)
+CheckEval Array("1Or 2", 3, "6Xor 3", 5, "3And 1", 1, "2.5E1Mod 7", CLng(4), "1e2+1", CDbl(101))
+
+' Me outside classes is the script itself: its variables and procedures are its members
+Dim meSeen : meSeen = "global"
+Function Twice(v) : Twice = v * 2 : End Function
+Dim script1 : Set script1 = Me
+Check "Me outside a class is an object", IsObject(Me), True
+Check "Me Is Me", Me Is script1, True
+Check "a variable through Me", Me.meSeen, "global"
+Check "a procedure through Me", Me.Twice(4), 8
+Me.meSeen = "changed"
+Check "assigning through Me", meSeen, "changed"
+Sub MeInSub() : Set meSeen = Me : End Sub
+MeInSub
+Check "Me in a procedure outside classes", meSeen Is script1, True
+Class MeInClass : Function Who() : Set Who = Me : End Function : End Class
+Dim mic : Set mic = New MeInClass
+Check "Me inside a class is the instance", TypeName(mic.Who()), "MeInClass"
+Check "Me inside a class is not the script", mic.Who() Is script1, False
+CheckErrors Array("Call ok(Me Is script1)", 0, "Me.NoSuchName 1", 438)
 
 ' calls through parentheses
 Class T

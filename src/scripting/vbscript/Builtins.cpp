@@ -36,6 +36,17 @@ int firstDay(Value *args, int argc, int i)
     return d == 0 ? 1 : d;
 }
 Qt::CaseSensitivity cs(int mode) { return mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+// Lower case one character for one, as LCase has it: "İ" (U+0130) is "i", not "i" with a dot
+// above, so positions in the copy are positions in the text.
+QString lcase(const QString &s)
+{
+    if (!s.contains(QChar(0x130))) return s.toLower();
+    QString t = s;
+    t.replace(QChar(0x130), QLatin1Char('i'));
+    return t.toLower();
+}
+// What a text comparison (mode 1) searches in: the lower-cased text.
+QString searchText(const QString &s, int mode) { return mode == 0 ? s : lcase(s); }
 
 const QDate kEpoch(1899, 12, 30);
 
@@ -115,8 +126,8 @@ Value fInStr(Interp &, Value *a, int n)
         i = 1;
     }
     if (A(a, i).isNull() || A(a, i + 1).isNull()) return Value::null();
-    QString s = toStr(A(a, i)), f = toStr(A(a, i + 1));
     int mode = compareMode(a, n, 3);
+    QString s = searchText(toStr(A(a, i)), mode), f = searchText(toStr(A(a, i + 1)), mode);
     if (start > s.size()) return Value::lng(0);
     if (f.isEmpty()) return Value::lng(start);
     return Value::lng(int32_t(s.indexOf(f, start - 1, cs(mode)) + 1));
@@ -124,10 +135,10 @@ Value fInStr(Interp &, Value *a, int n)
 Value fInStrRev(Interp &, Value *a, int n)
 {
     if (A(a, 0).isNull() || A(a, 1).isNull()) return Value::null();
-    QString s = toStr(A(a, 0)), f = toStr(A(a, 1));
+    int mode = compareMode(a, n, 3);
+    QString s = searchText(toStr(A(a, 0)), mode), f = searchText(toStr(A(a, 1)), mode);
     int32_t start = n > 2 ? toLong(A(a, 2)) : -1;
     if (start == 0 || start < -1) throwError(E_InvalidCall);
-    int mode = compareMode(a, n, 3);
     if (start == -1) start = int32_t(s.size());
     if (start > s.size()) return Value::lng(0);
     if (f.isEmpty()) return Value::lng(start);
@@ -145,12 +156,13 @@ Value fReplace(Interp &, Value *a, int n)
     if (start < 1 || count < -1) throwError(E_InvalidCall);
     s = s.mid(start - 1);
     if (f.isEmpty() || count == 0) return S(s);
+    const QString hay = searchText(s, mode), needle = searchText(f, mode);
     QString out;
     out.reserve(s.size());
     qsizetype pos = 0;
     int done = 0;
     for (;;) {
-        qsizetype hit = s.indexOf(f, pos, cs(mode));
+        qsizetype hit = hay.indexOf(needle, pos, cs(mode));
         if (hit < 0 || (count >= 0 && done >= count)) break;
         out += QStringView(s).mid(pos, hit - pos);
         out += r;
@@ -228,7 +240,7 @@ Value strMap(Value *a, QString (*fn)(const QString &))
     if (A(a, 0).isNull()) return Value::null();
     return S(fn(toStr(A(a, 0))));
 }
-Value fLCase(Interp &, Value *a, int) { return strMap(a, [](const QString &s) { return s.toLower(); }); }
+Value fLCase(Interp &, Value *a, int) { return strMap(a, lcase); }
 Value fUCase(Interp &, Value *a, int) { return strMap(a, [](const QString &s) { return s.toUpper(); }); }
 QString ltrim(const QString &s)
 {
@@ -275,7 +287,8 @@ Value fString(Interp &, Value *a, int)
 Value fStrComp(Interp &, Value *a, int n)
 {
     if (A(a, 0).isNull() || A(a, 1).isNull()) return Value::null();
-    int c = toStr(A(a, 0)).compare(toStr(A(a, 1)), cs(compareMode(a, n, 2)));
+    const int mode = compareMode(a, n, 2);
+    int c = searchText(toStr(A(a, 0)), mode).compare(searchText(toStr(A(a, 1)), mode), cs(mode));
     return Value::integer(int16_t(c < 0 ? -1 : (c > 0 ? 1 : 0)));
 }
 
@@ -767,6 +780,7 @@ Value fBuild(Interp &, Value *, int) { return Value::lng(16384); }
 Value fCreateObject(Interp &in, Value *a, int) { return in.createObject(toStr(A(a, 0))); }
 Value fGetObject(Interp &, Value *, int) { throwError(E_CantCreate); }
 Value fErr(Interp &in, Value *, int) { return Value::object(&in.err()); }
+Value fDebug(Interp &in, Value *, int) { return in.debugObject(); }
 Value fGetLocale(Interp &in, Value *, int) { return Value::lng(in.lcid); }
 Value fSetLocale(Interp &in, Value *a, int n)
 {
@@ -930,7 +944,7 @@ const std::vector<Builtin> &builtins()
         {"rgb", fRGB, 3, 3}, {"scriptengine", fScriptEngine, 0, 0},
         {"scriptenginemajorversion", fMajor, 0, 0}, {"scriptengineminorversion", fMinor, 0, 0},
         {"scriptenginebuildversion", fBuild, 0, 0}, {"createobject", fCreateObject, 1, 2},
-        {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"getlocale", fGetLocale, 0, 0},
+        {"getobject", fGetObject, 0, 2}, {"err", fErr, 0, 0}, {"debug", fDebug, 0, 0}, {"getlocale", fGetLocale, 0, 0},
         {"setlocale", fSetLocale, 0, 1}, {"lenb", fLenB, 1, 1}, {"leftb", fLeftB, 2, 2}, {"rightb", fRightB, 2, 2},
         {"midb", fMidB, 2, 3}, {"instrb", fInStrB, 2, 4}, {"ascb", fAscB, 1, 1}, {"chrb", fChrB, 1, 1}, {"escape", fEscape, 1, 1}, {"unescape", fUnescape, 1, 1},
         {"mid statement", fMidStatement, 4, 4}, // no identifier can name it

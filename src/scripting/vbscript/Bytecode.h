@@ -48,7 +48,7 @@ inline Op specialised(Op base, int c)
 struct Ins {
     Op op;
     uint8_t c = 0; // small extra operand
-    uint8_t h = 0; // comparisons: 1 the left operand, 2 the right one is not a variable
+    uint8_t h = 0; // comparisons: 1 the left operand, 2 the right one is a numeric literal
     int32_t a = 0;
     int32_t b = 0;
     int32_t d = 0; // jump target of loop instructions

@@ -46,6 +46,7 @@ bool Compiler::atBlockEnd() const
 
 int Compiler::put(Op op, int32_t a, int32_t b, int32_t d, uint8_t c)
 {
+    literalPc = -1;
     // "x + 1": the right operand travels in the instruction, saving a dispatch
     bool binary = op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Ge);
     if (binary && !P->code.empty() && P->code.back().op == Op::PushInt && c == 0
@@ -1101,8 +1102,8 @@ void Compiler::designatorStatement(bool isSet, bool isCall)
         else put(Op::LdLoc, withSlots.back());
         s = {SMember, nameIndex(memberName())};
     } else if (acceptKw(K_Me)) {
-        if (!C) throwCompileError(1037, t[pos - 1].line, t[pos - 1].col);
-        s = {SMe, 0};
+        s = {SMe, 0}; // outside a class: the script itself
+
     } else {
         QString name = identifier();
         bool hasArgs = at(Tok::LParen);
@@ -1378,19 +1379,9 @@ void Compiler::exprNot()
     }
     exprCompare();
 }
-bool Compiler::loadsVariable(const Ins &i) const
+bool Compiler::lastIsLiteral() const
 {
-    switch (i.op) {
-    case Op::LdGlb: case Op::IdxGlb: {
-        // a procedure's result is a value, not a variable
-        const Global &g = in.global(i.a);
-        return g.kind != Global::Proc && !unitProcNames.contains(g.name);
-    }
-    case Op::LdLoc: case Op::LdFld: case Op::LdLocM: case Op::IdxLoc: case Op::IdxFld:
-        return true;
-    default:
-        return false;
-    }
+    return literalPc >= 0 && literalPc == here() - 1;
 }
 
 void Compiler::exprCompare()
@@ -1409,12 +1400,13 @@ void Compiler::exprCompare()
             if (atKw(K_Is)) { op = Op::Is; break; }
             return;
         }
-        bool leftVar = !P->code.empty() && loadsVariable(P->code.back());
+        // a string meets a number written as a literal: the string is read as a number
+        bool leftLit = lastIsLiteral();
         ++pos;
         exprConcat();
-        bool rightVar = !P->code.empty() && loadsVariable(P->code.back());
+        bool rightLit = lastIsLiteral();
         int at = put(op);
-        if (op != Op::Is) P->code[size_t(at)].h = uint8_t((leftVar ? 0 : 1) | (rightVar ? 0 : 2));
+        if (op != Op::Is) P->code[size_t(at)].h = uint8_t((leftLit ? 1 : 0) | (rightLit ? 2 : 0));
     }
 }
 void Compiler::exprConcat()
@@ -1484,6 +1476,7 @@ void Compiler::primary()
         ++pos;
         if (k.value.tag == Tag::Int) put(Op::PushInt, k.value.i);
         else put(Op::PushConst, constant(k.value));
+        literalPc = here() - 1;
         return;
     case Tok::String:
         ++pos;
@@ -1532,8 +1525,7 @@ void Compiler::primary()
             }
             case K_Me:
                 ++pos;
-                if (!C) throwCompileError(1037, k.line, k.col);
-                put(Op::PushMe);
+                put(Op::PushMe); // outside a class: the script itself
                 break;
             default:
                 if (isReserved(k.kw)) fail(1023);

@@ -67,7 +67,8 @@ private:
     void prescanProc(size_t from);
     void threadJumps();
     void specialise();
-    bool loadsVariable(const Ins &i) const;
+    // True when the last instruction pushes a number or date written as a literal.
+    bool lastIsLiteral() const;
     bool isConversion(int builtin) const;
     void hoistConst(size_t from, QHash<QString, Value> *table);
     bool isEndAt(size_t i) const;
@@ -129,6 +130,7 @@ private:
     bool inProc = false;
     bool optExplicit = false;
     int lastSimple = -1;
+    int literalPc = -1; // where the last numeric literal was pushed; -1 once anything follows
     int depth = 0;
     QString funcName; // the running Function or Property Get, whose name is its result
     std::vector<Loop> loops;

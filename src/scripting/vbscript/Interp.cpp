@@ -61,11 +61,14 @@ Interp::Interp()
     stackEnd = sp + kStackSize;
     errObj = new ErrObject;
     errHolder = Value::object(errObj);
+    debugHolder = Value::object(new DebugObject);
 }
 
 Interp::~Interp()
 {
     CurrentGuard g(this);
+    // a host may still hold Me of this script: it then has no members
+    if (scriptHolder.tag == Tag::Obj) static_cast<GlobalObject *>(scriptHolder.o)->interp = nullptr;
     // Drop values in order so that Class_Terminate handlers still find a working engine.
     try {
         globalMembers.clear();
@@ -460,6 +463,22 @@ Value Interp::callGlobal(Frame &f, int gi, Value *args, int argc)
     throwError(E_TypeMismatch, (*gptr[size_t(gi)]).name);
 }
 
+Value Interp::scriptObject()
+{
+    if (scriptHolder.tag != Tag::Obj) scriptHolder = Value::object(new GlobalObject(this));
+    return scriptHolder;
+}
+
+Value Interp::scriptMember(int gi, int kind, Value *args, int argc)
+{
+    if (kind & (Object::Let | Object::Set)) {
+        if (argc != 1) throwError(E_WrongArgs);
+        storeGlobal(*cur, gi, args[0].deref(), kind & Object::Set);
+        return Value();
+    }
+    return argc ? callGlobal(*cur, gi, args, argc) : loadGlobal(*cur, gi);
+}
+
 Value Interp::indexValue(const Value &tv, Value *args, int argc)
 {
     const Value &t = tv.deref();
@@ -758,7 +777,7 @@ Value Interp::exec(Frame &f, int pc)
                 L_PushEmpty: PUSH(Value()); NEXT();
                 L_PushNull: PUSH(Value::null()); NEXT();
                 L_PushNothing: PUSH(Value::nothing()); NEXT();
-                L_PushMe: PUSH(Value::object(f.me)); NEXT();
+                L_PushMe: PUSH(f.me ? Value::object(f.me) : scriptObject()); NEXT();
                 L_Pop: (--sp)->drop(); NEXT();
                 L_Dup: PUSH(Value(sp[-1])); NEXT();
                 L_LdLoc: {

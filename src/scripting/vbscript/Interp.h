@@ -52,6 +52,8 @@ struct Hooks {
     // Called on the script's thread when the host asked for a turn (Engine::requestPoll), so it
     // can process its window events while a script loops.
     std::function<void()> poll;
+    // Where Debug.Write and Debug.WriteLine go (WriteLine adds "\n"); nowhere when unset.
+    std::function<void(const QString &text)> debugOutput;
 };
 
 // One loaded script: its globals, procedures, classes and the machine that runs them.
@@ -83,6 +85,12 @@ public:
     void registerClass(ClassDef *c);
     Proc *newProc();
     ClassDef *newClass();
+
+    // Me outside classes: the script as an object, and its globals read, called or assigned as
+    // that object's members.
+    Value scriptObject();
+    Value scriptMember(int g, int kind, Value *args, int argc);
+    Value debugObject() const { return debugHolder; }
 
     Value createObject(const QString &progId);
     Value newInstance(ClassDef *c);
@@ -148,6 +156,8 @@ private:
     Frame *cur = nullptr;
     ErrObject *errObj = nullptr;
     Value errHolder;
+    Value debugHolder;
+    Value scriptHolder; // made on first use of Me outside a class
 };
 
 } // namespace vbs

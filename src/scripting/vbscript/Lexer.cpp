@@ -163,11 +163,12 @@ std::vector<Token> tokenize(const QString &src, int firstLine)
                     isFloat = true;
                     i = j;
                     while (i < n && p[i].isDigit()) ++i;
-                } else {
+                } else if (!(j == i + 1 && j < n && identPart(p[j]))) {
                     throwCompileError(1031, line, start - lineStart + 1);
                 }
+                // "2Else": the number ends before a word that is not its exponent
             }
-            if (i < n && identStart(p[i])) throwCompileError(1025, line, i - lineStart + 1);
+            // a number ends at its first character that cannot continue it: "For j=2To 4", "1Then"
             QString txt(p + start, i - start);
             Token &t = push(Tok::Number, start);
             double d = txt.toDouble();

@@ -181,6 +181,42 @@ void ClassInstance::lastRelease()
     delete this;
 }
 
+// ---- the script as an object ------------------------------------------------------------------
+
+int GlobalObject::dispId(const QString &lname)
+{
+    // every name gets a slot, so a procedure defined after the first call is still found
+    if (lname.isEmpty() || !interp) return -1;
+    return interp->globalSlot(lname) + 1;
+}
+
+Value GlobalObject::invoke(Interp &in, int id, int kind, Value *args, int argc)
+{
+    if (id <= 0 || !interp || in.frame() == nullptr || in.global(id - 1).kind == Global::Undef) throwError(E_NoMember);
+    return in.scriptMember(id - 1, kind, args, argc);
+}
+
+// ---- Debug ------------------------------------------------------------------------------------
+
+const QHash<QString, int> &DebugObject::members() const
+{
+    static const QHash<QString, int> m = {{"write", 1}, {"writeline", 2}};
+    return m;
+}
+
+Value DebugObject::invoke(Interp &in, int id, int kind, Value *args, int argc)
+{
+    if ((kind & (Let | Set)) || id < 1) throwError(E_NoMember);
+    QString text;
+    for (int i = 0; i < argc; ++i) {
+        const Value &v = args[i].deref();
+        if (!v.isNull()) text += toStr(v);
+    }
+    if (id == 2) text += QLatin1Char('\n');
+    if (in.hooks->debugOutput) in.hooks->debugOutput(text);
+    return Value();
+}
+
 Value ProcRef::invoke(Interp &in, int id, int kind, Value *args, int argc)
 {
     if (id != 0 || (kind & (Let | Set))) throwError(E_NoMember);

@@ -53,6 +53,28 @@ public:
     Proc *proc;
 };
 
+// What Me is outside classes: the script itself, whose members are its global variables,
+// constants and procedures.
+class GlobalObject : public Object
+{
+public:
+    explicit GlobalObject(Interp *i) : interp(i) {}
+    QString typeName() const override { return QStringLiteral("Object"); }
+    int dispId(const QString &lname) override;
+    Value invoke(Interp &in, int id, int kind, Value *args, int argc) override;
+    Interp *interp; // cleared when the script goes
+};
+
+// The Debug object: Write and WriteLine hand their text to the host's debugOutput hook, or
+// nowhere when it has none.
+class DebugObject : public NativeObject
+{
+public:
+    QString typeName() const override { return QStringLiteral("Object"); }
+    const QHash<QString, int> &members() const override;
+    Value invoke(Interp &in, int id, int kind, Value *args, int argc) override;
+};
+
 Object *newDictionary();
 Object *newRegExp();
 Object *newFileSystemObject();

@@ -703,33 +703,39 @@ Value opXor(const Value &a, const Value &b) { return logic(a, b, 2); }
 Value opEqv(const Value &a, const Value &b) { return logic(a, b, 3); }
 Value opImp(const Value &a, const Value &b) { return logic(a, b, 4); }
 
-int compareValues(const Value &x, const Value &y, bool text, int notVar)
+int compareValues(const Value &x, const Value &y, bool text, int literal)
 {
     Value t1, t2;
     const Value &a = prim(x, t1), &b = prim(y, t2);
     if (a.tag == Tag::Null || b.tag == Tag::Null) return 2;
     bool as = a.tag == Tag::Str, bs = b.tag == Tag::Str;
-    if (as && bs) {
-        int c = text ? a.s->s.compare(b.s->s, Qt::CaseInsensitive) : a.s->s.compare(b.s->s);
+    auto compareText = [text](const QString &p, const QString &q) {
+        int c = text ? p.compare(q, Qt::CaseInsensitive) : p.compare(q);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    };
+    if (as && bs) return compareText(a.s->s, b.s->s);
     if (as || bs) {
         const Value &other = as ? b : a;
+        const QString &s = as ? a.s->s : b.s->s;
         if (other.tag == Tag::Empty) {
-            const QString &s = as ? a.s->s : b.s->s;
             int c = s.isEmpty() ? 0 : 1;
             return as ? c : -c;
         }
+        if (other.tag == Tag::Bool) {
+            // a Boolean meets a string as its name: True = "True", "true" <> True
+            const QString name = other.b ? QStringLiteral("True") : QStringLiteral("False");
+            return as ? compareText(s, name) : compareText(name, s);
+        }
         if (!(other.tag >= Tag::Bool && other.tag <= Tag::Date)) throwError(E_TypeMismatch);
-        if (notVar & (as ? 2 : 1)) {
-            // "42" = 42: against a literal number the string is read as a number
+        if (literal & (as ? 2 : 1)) {
+            // "42" = 42: against a number written as a literal the string is read as a number
             double n;
-            if (!parseNumber(as ? a.s->s : b.s->s, n)) throwError(E_TypeMismatch);
+            if (!parseNumber(s, n)) throwError(E_TypeMismatch);
             double o = toDouble(other);
             double p = as ? n : o, q = as ? o : n;
             return p < q ? -1 : (p > q ? 1 : 0);
         }
-        return as ? 1 : -1; // between variables a number is less than a string
+        return as ? 1 : -1; // any other number is less than any string
     }
     if ((a.tag == Tag::Int || a.tag == Tag::Long) && (b.tag == Tag::Int || b.tag == Tag::Long)) {
         int64_t p = asInt64(a), q = asInt64(b);

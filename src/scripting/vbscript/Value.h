@@ -244,8 +244,9 @@ Value opXor(const Value &a, const Value &b);
 Value opEqv(const Value &a, const Value &b);
 Value opImp(const Value &a, const Value &b);
 // -1, 0, 1, or 2 for Null.
-// notVar: 1 when a, 2 when b is not read from a variable (a literal, a constant, a result): a
-// string compared with such a number is converted to a number.
-int compareValues(const Value &a, const Value &b, bool textCompare = false, int notVar = 0);
+// literal: 1 when a, 2 when b is a number written as a literal in the source: a string compared
+// with it is converted to a number. Any other number is less than any string; a Boolean meets a
+// string as "True" or "False".
+int compareValues(const Value &a, const Value &b, bool textCompare = false, int literal = 0);
 
 } // namespace vbs

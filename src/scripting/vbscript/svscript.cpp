@@ -1,5 +1,6 @@
 // svscript: runs a VBScript file from the command line, with a WScript object for output,
-// arguments and the exit code. Errors print as "file(line, col) description (number)".
+// arguments and the exit code; Debug output goes to standard error. Errors print as
+// "file(line, col) description (number)".
 #include "Engine.h"
 #include "Interp.h"
 #include "Objects.h"
@@ -59,20 +60,27 @@ public:
     }
 };
 
+// WScript.Arguments and its Unnamed part: items by position.
 class Arguments : public NativeObject
 {
 public:
     QStringList items;
+    Value named, unnamed; // only on the full list
     QString typeName() const override { return QStringLiteral("Arguments"); }
     const QHash<QString, int> &members() const override
     {
-        static const QHash<QString, int> m = {{"item", 1}, {"count", 2}, {"length", 2}};
+        static const QHash<QString, int> m = {{"item", 1}, {"count", 2}, {"length", 2}, {"named", 3}, {"unnamed", 4}};
         return m;
     }
-    Value invoke(Interp &, int id, int kind, Value *args, int argc) override
+    Value invoke(Interp &in, int id, int kind, Value *args, int argc) override
     {
         if (kind & (Let | Set)) throwError(E_NoMember);
         if (id == 2) return Value::lng(int32_t(items.size()));
+        if (id == 3 || id == 4) {
+            const Value &part = id == 3 ? named : unnamed;
+            if (part.tag != Tag::Obj) throwError(E_NoMember);
+            return argc ? in.indexValue(part, args, argc) : part;
+        }
         if (argc != 1) throwError(E_WrongArgs);
         int32_t i = toLong(args[0]);
         if (i < 0 || i >= items.size()) throwError(E_Subscript);
@@ -82,6 +90,44 @@ public:
     {
         for (const QString &s : items) o.push_back(Value::str(s));
         return true;
+    }
+};
+
+// WScript.Arguments.Named: "/name:value" and "/switch" (an empty value), names in any case.
+class NamedArguments : public NativeObject
+{
+public:
+    QStringList names; // as written, in order
+    QHash<QString, QString> values; // by lower-case name
+    QString typeName() const override { return QStringLiteral("Object"); }
+    const QHash<QString, int> &members() const override
+    {
+        static const QHash<QString, int> m = {{"item", 1}, {"count", 2}, {"length", 2}, {"exists", 3}};
+        return m;
+    }
+    Value invoke(Interp &, int id, int kind, Value *args, int argc) override
+    {
+        if (kind & (Let | Set)) throwError(E_NoMember);
+        if (id == 2) return Value::lng(int32_t(names.size()));
+        if (argc != 1) throwError(E_WrongArgs);
+        const QString key = toStr(args[0]).toLower();
+        if (id == 3) return Value::boolean(values.contains(key));
+        // a name not given reads as Empty, so that `Named("x") = ""` tests work
+        auto it = values.constFind(key);
+        return it == values.constEnd() ? Value() : Value::str(*it);
+    }
+    bool enumerate(Interp &, std::vector<Value> &o) override
+    {
+        for (const QString &s : names) o.push_back(Value::str(s));
+        return true;
+    }
+    void add(const QString &arg)
+    {
+        const int colon = arg.indexOf(QLatin1Char(':'));
+        const QString name = arg.mid(1, colon < 0 ? -1 : colon - 1);
+        const QString key = name.toLower();
+        if (!values.contains(key)) names << name;
+        values.insert(key, colon < 0 ? QString() : arg.mid(colon + 1));
     }
 };
 
@@ -145,6 +191,14 @@ QString readScript(const QByteArray &bytes)
     return dec.hasError() ? QString::fromLatin1(b) : s;
 }
 
+const char *const kUsage =
+    "usage: svscript FILE.vbs [arguments]\n"
+    "Runs a VBScript file. The script sees its arguments as WScript.Arguments; those written\n"
+    "/name:value or /switch also as WScript.Arguments.Named, the others as .Unnamed.\n"
+    "WScript.Echo writes to standard output, Debug.Write and Debug.WriteLine to standard error.\n"
+    "Errors print as \"file(line, col) description (number)\" and end the run with exit code 1;\n"
+    "WScript.Quit n ends it with n.\n";
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,10 +206,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() < 2) {
-        out(stderr, QStringLiteral("usage: svscript FILE.vbs [arguments]\n"));
+        out(stderr, QString::fromLatin1(kUsage));
         return 2;
     }
     QString path = args[1];
+    if (path == QLatin1String("--help") || path == QLatin1String("-h") || path == QLatin1String("/?")) {
+        out(stdout, QString::fromLatin1(kUsage));
+        return 0;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         out(stderr, QStringLiteral("svscript: cannot read %1\n").arg(path));
@@ -168,6 +226,7 @@ int main(int argc, char **argv)
         out(stdout, prompt + QLatin1Char('\n'));
         return 1;
     };
+    engine.hooks().debugOutput = [](const QString &text) { out(stderr, text); };
     engine.hooks().inputBox = [](const QString &prompt, const QString &, const QString &def, bool &) {
         out(stdout, prompt + QLatin1Char(' '));
         fflush(stdout);
@@ -180,7 +239,15 @@ int main(int argc, char **argv)
     auto *ws = new WScript;
     ws->scriptPath = path;
     auto *a = new Arguments;
+    auto *named = new NamedArguments;
+    auto *unnamed = new Arguments;
     a->items = args.mid(2);
+    for (const QString &arg : a->items) {
+        if (arg.size() > 1 && arg.startsWith(QLatin1Char('/'))) named->add(arg);
+        else unnamed->items << arg;
+    }
+    a->named = Value::object(named);
+    a->unnamed = Value::object(unnamed);
     ws->arguments = Value::object(a);
     ws->stdOut = Value::object(new StdStream(stdout));
     ws->stdErr = Value::object(new StdStream(stderr));
