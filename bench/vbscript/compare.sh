@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # compare.sh SVSCRIPT LUA: runs every NAME.vbs / NAME.lua pair here, best of five user+system
-# CPU times each, and prints the ratio ours/Lua (the target is at most 3).
+# CPU times each, and prints the ratio ours/Lua (the target is at most 2).
 set -euo pipefail
 cd "$(dirname "$0")"
 svscript=${1:?svscript path}

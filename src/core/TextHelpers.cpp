@@ -162,6 +162,10 @@ QString LowerCaseKeepingPositions(QStringView text)
                 d[i + 1] = text[i + 1].unicode();
             }
             ++i;
+        } else if (c == 0x130) {
+            // "İ": Qt keeps it as it is, since its full lower case is two characters; the
+            // simple mapping (and the script language's LCase) make it "i"
+            d[i] = u'i';
         } else {
             const char32_t lower = QChar::toLower(char32_t(c));
             d[i] = lower <= 0xFFFF ? char16_t(lower) : c;

@@ -26,7 +26,7 @@ QString TakeLine(QString &buffer);
 
 // `text` in lower case, character by character (the simple one-to-one mapping), so every
 // position in the copy is the same position in `text`. Unlike case folding it keeps "ſ" apart
-// from "s" and the micro sign apart from the Greek mu.
+// from "s" and the micro sign apart from the Greek mu; "İ" (U+0130) becomes "i".
 QString LowerCaseKeepingPositions(QStringView text);
 
 // Reads a text line by line at CR LF without copying the rest each time (what a loop over

@@ -3,9 +3,11 @@
 
 #include "Prompts.h"
 #include "RegexSearch.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 constexpr int kBookmarkMarker = 1;
@@ -58,6 +60,15 @@ std::vector<std::pair<long, long>> regexIn(const char *hay, long n, long from, l
 }
 
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// True when an ASCII search for "i" or "k" must also find the two letters outside ASCII that
+// lower to them, "İ" (U+0130) and the Kelvin sign (U+212A), because the text holds one.
+bool hasLetterLoweringToAscii(const QByteArray &what, const char *p, long n)
+{
+    const bool i = what.contains('i') || what.contains('I'), k = what.contains('k') || what.contains('K');
+    const std::string_view text(p, size_t(n));
+    return (i && text.find("\xC4\xB0") != std::string_view::npos) || (k && text.find("\xE2\x84\xAA") != std::string_view::npos);
+}
 inline bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 // Plain-text matches of `what` in [p, p + n), without overlaps: a searcher over the raw
@@ -66,13 +77,16 @@ inline bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || 
 std::optional<std::vector<std::pair<long, long>>> plainMatches(const char *p, long n, const QByteArray &what,
                                                                bool matchCase, bool wholeWord)
 {
-    const bool ascii = std::all_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii = std::all_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && !matchCase && hasLetterLoweringToAscii(what, p, n))
+        ascii = false;
     std::vector<std::pair<long, long>> out;
     const auto *b = reinterpret_cast<const unsigned char *>(p);
     if (!matchCase && !ascii) {
-        // Unicode case folding through QString; offsets mapped back to bytes as we go.
-        const QString hay = QString::fromUtf8(p, n);
-        const QString needle = QString::fromUtf8(what);
+        // Lower-cased copies, one character for one (as the script language's LCase: "İ" is
+        // "i"); offsets mapped back to bytes as we go.
+        const QString hay = LowerCaseKeepingPositions(QString::fromUtf8(p, n));
+        const QString needle = LowerCaseKeepingPositions(QString::fromUtf8(what));
         qsizetype unit = 0;
         long byte = 0;
         auto advanceTo = [&](qsizetype target) {
@@ -85,7 +99,7 @@ std::optional<std::vector<std::pair<long, long>>> plainMatches(const char *p, lo
             return byte;
         };
         qsizetype i = 0;
-        while ((i = hay.indexOf(needle, i, Qt::CaseInsensitive)) >= 0) {
+        while ((i = hay.indexOf(needle, i)) >= 0) {
             const long start = advanceTo(i);
             const long end = advanceTo(i + needle.size());
             const bool boundary = !wholeWord

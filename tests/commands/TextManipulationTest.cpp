@@ -39,6 +39,10 @@ TEST(FastReplace, Cases)
         {"1 µm", "Μ", "u", 1, 2147483647, true, "1 µm"},
         {"ΣΊΣΥΦΟΣ", "σ", "s", 1, 2147483647, true, "sΊsΥΦΟs"},
         {"𐐀𐐨", "𐐨", "d", 1, 2147483647, true, "dd"}, // outside the basic plane
+        // "İ" lowers to "i", one letter for one, as the script language's LCase has it
+        {"İstanbul istanbul", "ISTANBUL", "x", 1, 2147483647, true, "x x"},
+        {"İstanbul istanbul", "İ", "I", 1, 2147483647, true, "Istanbul Istanbul"},
+        {"İstanbul", "i", "I", 1, 2147483647, false, "İstanbul"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FastReplace(S(c.text), S(c.search), S(c.repl), c.start, c.count, c.ignoreCase),

@@ -278,6 +278,10 @@ TEST(EditControl, ReplaceAllInTextOrSelectionAsOneUndoStep)
         {"aaaa", "aa", true, false, "XX"},
         {QString::fromUtf8("Über über ÜBER"), QString::fromUtf8("über"), false, false, "X X X"},
         {QString::fromUtf8("straße_x straße"), QString::fromUtf8("straße"), true, true, QString::fromUtf8("straße_x X")},
+        // "İ" lowers to "i", one letter for one, whether the search text is ASCII or not
+        {QString::fromUtf8("İstanbul istanbul ISTANBUL"), "istanbul", false, false, "X X X"},
+        {QString::fromUtf8("İstanbul istanbul ISTANBUL"), QString::fromUtf8("İSTANBUL"), false, false, "X X X"},
+        {QString::fromUtf8("İstanbul istanbul"), "istanbul", true, false, QString::fromUtf8("İstanbul X")},
     };
     for (const Case &k : cases) {
         Fixture g(k.text);

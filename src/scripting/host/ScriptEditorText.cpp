@@ -1,5 +1,6 @@
 #include "ScriptEditorText.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 namespace ScriptEditorText {
@@ -71,6 +72,20 @@ bool ProcedureDivider(const QString &line)
 {
     const QString t = line.trimmed().toLower();
     return t == QLatin1String("end sub") || t == QLatin1String("end function");
+}
+
+DebugEntries SplitDebugOutput(const QString &text, bool &open)
+{
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
+    QStringList pieces = text.split(ends);
+    const bool endsLine = pieces.size() > 1 && pieces.back().isEmpty();
+    if (endsLine)
+        pieces.removeLast();
+    DebugEntries result{open, pieces};
+    open = !endsLine;
+    return result;
 }
 
 } // namespace ScriptEditorText

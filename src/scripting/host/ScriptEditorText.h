@@ -29,4 +29,13 @@ bool RunDivider(const QString &line);
 // Dividers drawn while the procedure box is filled: "end sub" or "end function", any case.
 bool ProcedureDivider(const QString &line);
 
+// Debug output as entries of the output list: the pieces of `text` between its line ends. The
+// first piece continues the last entry when the output before did not end its line (`open`,
+// which is updated).
+struct DebugEntries {
+    bool continueLast = false;
+    QStringList entries;
+};
+DebugEntries SplitDebugOutput(const QString &text, bool &open);
+
 } // namespace ScriptEditorText

@@ -55,6 +55,10 @@ ScriptHost::ScriptHost(ScriptServices *services, QObject *parent)
     m_clipboard = new ScriptClipboard(this);
     vbs::Hooks &h = m_engine->hooks();
     h.poll = [this] { poll(); };
+    h.debugOutput = [this](const QString &text) {
+        if (DebugOutput)
+            DebugOutput(text);
+    };
     h.msgBox = [this](const QString &prompt, int buttons, const QString &title) {
         return Prompts::instance().message(m_services ? m_services->ScriptMainWindow() : nullptr, prompt, buttons,
                                            title.isEmpty() ? QStringLiteral("Scrivolant") : title);

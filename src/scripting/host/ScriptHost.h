@@ -56,6 +56,9 @@ public:
     void showHourglass();
     // Called when a run starts (the script library closes).
     std::function<void()> BeforeRun;
+    // Where scripts' Debug.Write and Debug.WriteLine go (the script editor's output list; the
+    // text of WriteLine ends in "\n"); nowhere while unset.
+    std::function<void(const QString &text)> DebugOutput;
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
@@ -124,6 +125,11 @@ frmInterpreter::frmInterpreter(ScriptTools *tools, QWidget *owner) : QMainWindow
             CodeMax1->setFocus();
         }
     });
+    // Scripts' Debug output, from any run while this window exists.
+    m_tools->Host().DebugOutput = [self = QPointer<frmInterpreter>(this)](const QString &text) {
+        if (self)
+            self->writeDebug(text);
+    };
     m_fillTimer = new QTimer(this);
     m_fillTimer->setSingleShot(true);
     m_fillTimer->setInterval(300);
@@ -173,6 +179,7 @@ void frmInterpreter::Load(const QString &name)
     m_disk = DiskFileState::Of(QDir(Macros::Folder()).filePath(name));
     m_fileName->setText(name);
     lstDebug->clear();
+    m_debugOpen = false;
     FillProcedures();
     show();
     raise();
@@ -186,6 +193,7 @@ void frmInterpreter::Run()
     for (int i = 0; i < text.size(); ++i)
         CodeMax1->SetLineDivider(i, ScriptEditorText::RunDivider(text[i]));
     lstDebug->clear();
+    m_debugOpen = false;
     ScriptHost &host = m_tools->Host();
     const quint64 before = host.failureCount();
     if (!host.ExecuteScript(CodeMax1->Text(), QStringLiteral("Main"), true) && host.failureCount() != before)
@@ -201,6 +209,21 @@ void frmInterpreter::showFailure()
     auto *item = new QListWidgetItem(text, lstDebug);
     item->setData(Qt::UserRole, f.line);
     lstDebug->setCurrentItem(item);
+    m_debugOpen = false;
+}
+
+void frmInterpreter::writeDebug(const QString &text)
+{
+    const ScriptEditorText::DebugEntries pieces = ScriptEditorText::SplitDebugOutput(text, m_debugOpen);
+    qsizetype first = 0;
+    if (pieces.continueLast && lstDebug->count() > 0 && !pieces.entries.isEmpty()) {
+        QListWidgetItem *last = lstDebug->item(lstDebug->count() - 1);
+        last->setText(last->text() + pieces.entries.front());
+        first = 1;
+    }
+    for (qsizetype i = first; i < pieces.entries.size(); ++i)
+        lstDebug->addItem(pieces.entries[i]);
+    lstDebug->scrollToBottom();
 }
 
 void frmInterpreter::Stop() { m_tools->Host().ResetScriptEngine(); }

@@ -16,7 +16,7 @@ class SplitPanel;
 
 // The script editor: one script of the Scripts folder in a VBScript editing control, with Run
 // (F5), Stop, Save and Close, a procedure box, completion of the command object's members and a
-// list that shows where the last run failed. One window for the program, shown without blocking.
+// list that shows where the last run failed and what scripts wrote with Debug.Write. One window for the program, shown without blocking.
 class frmInterpreter : public QMainWindow
 {
     Q_OBJECT
@@ -63,6 +63,8 @@ private:
     void onCodeListTip(CodeList *list, int item, QString *tip);
     void chooseProcedure(int index);
     void showFailure();
+    // Debug.Write / Debug.WriteLine of a running script: appended to the list.
+    void writeDebug(const QString &text);
     QStringList lines() const;
 
     ScriptTools *m_tools;
@@ -70,4 +72,6 @@ private:
     QTimer *m_fillTimer = nullptr;
     // The file as it was when loaded or last saved here.
     DiskFileState m_disk;
+    // The list's last entry waits for more of its line (Debug.Write without WriteLine).
+    bool m_debugOpen = false;
 };

@@ -139,6 +139,28 @@ TEST_F(ScriptEditor, AFailureShowsTheScriptErrorAndItsLineInTheList)
     EXPECT_EQ(ed->lstDebug->count(), 0);
 }
 
+TEST_F(ScriptEditor, DebugOutputGoesIntoTheList)
+{
+    code->SetText(QStringLiteral("Sub Main\n  Debug.Write \"a\" : Debug.Write \"b\", 1\n  Debug.WriteLine \"c\"\n"
+                                 "  Debug.WriteLine\n  Debug.WriteLine \"two\" & vbLf & \"lines\"\n"
+                                 "  Debug.Write \"open\"\n  x = 1 / 0\nEnd Sub"));
+    button("Run")->trigger();
+    QStringList entries;
+    for (int i = 0; i < ed->lstDebug->count(); ++i)
+        entries << ed->lstDebug->item(i)->text();
+    ASSERT_EQ(entries.size(), 6) << entries.join('|').toStdString();
+    EXPECT_EQ(entries.mid(0, 5), (QStringList{"ab1c", "", "two", "lines", "open"}));
+    EXPECT_TRUE(entries[5].startsWith(QStringLiteral("Zeile 7,"))) << entries[5].toStdString();
+    // A macro run from elsewhere writes there too, on a line of its own after the failure.
+    EXPECT_TRUE(run(QStringLiteral("Sub Main : Debug.Write \"menu\" : End Sub")));
+    ASSERT_EQ(ed->lstDebug->count(), 7);
+    EXPECT_EQ(ed->lstDebug->item(6)->text(), QStringLiteral("menu"));
+    // The next run from the editor starts with an empty list.
+    code->SetText(QStringLiteral("Sub Main\nEnd Sub"));
+    ed->Run();
+    EXPECT_EQ(ed->lstDebug->count(), 0);
+}
+
 TEST_F(ScriptEditor, SaveWritesTheFileUnderItsName)
 {
     code->SetText(QStringLiteral("Sub Main\r\n  SetText \"saved\"\r\nEnd Sub\r\n"));
