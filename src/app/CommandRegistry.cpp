@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 
 CommandRegistry::CommandRegistry(QMainWindow *frame) : QObject(frame), m_frame(frame) {}
@@ -55,6 +56,34 @@ void CommandRegistry::AddKeys(const QString &name, const QList<QKeySequence> &ke
 QMenu *CommandRegistry::Menu(const QString &name) const
 {
     return m_frame->findChild<QMenu *>(name);
+}
+
+QAction *CommandRegistry::Action(const QString &name) const
+{
+    return m_frame->findChild<QAction *>(name);
+}
+
+QToolBar *CommandRegistry::ToolBar(const QString &name) const
+{
+    return m_frame->findChild<QToolBar *>(name);
+}
+
+QToolBar *CommandRegistry::AddToolBar(const QString &name, const QString &title)
+{
+    QToolBar *bar = m_frame->addToolBar(title);
+    bar->setObjectName(name);
+    return bar;
+}
+
+void CommandRegistry::SetRule(QAction *action, EnabledWhen rule)
+{
+    if (action)
+        m_entries.append({action, nullptr, rule, QString()});
+}
+
+void CommandRegistry::AddStatusSection(QWidget *section, int index)
+{
+    m_frame->statusBar()->insertPermanentWidget(index, section);
 }
 
 void CommandRegistry::ReachFromToolWindows()

@@ -16,6 +16,11 @@ public:
     QAction *Register(const CommandInfo &info) override;
     void AddKeys(const QString &name, const QList<QKeySequence> &keys) override;
     QMenu *Menu(const QString &name) const override;
+    QAction *Action(const QString &name) const override;
+    QToolBar *ToolBar(const QString &name) const override;
+    QToolBar *AddToolBar(const QString &name, const QString &title) override;
+    void SetRule(QAction *action, EnabledWhen rule) override;
+    void AddStatusSection(QWidget *section, int index) override;
     // Lets every key of the frame's entries work while one of its tool windows has the focus.
     void ReachFromToolWindows();
     // After the interface strings: the entries with a key text of their own show it.

@@ -7,6 +7,7 @@
 #include "Documents.h"
 #include "EditControl.h"
 #include "FileTypes.h"
+#include "LanguageMenu.h"
 #include "LanguageScheme.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -71,11 +71,7 @@ void frmMain::buildMenus()
     buildEditMenus();
     buildViewMenu();
     auto *dev = menuBar()->addMenu(QStringLiteral("162"));
-    dev->setObjectName(QStringLiteral("mnuDeveloper"));
-    mnuLanguage = dev;
-    auto *heading = dev->addAction(QStringLiteral("163"));
-    heading->setObjectName(QStringLiteral("mnuLanguage0"));
-    heading->setEnabled(false);
+    dev->setObjectName(QStringLiteral("mnuDeveloper")); // filled by the language menu
     buildWindowMenu();
     menuBar()->addMenu(QStringLiteral("181"))->setObjectName(QStringLiteral("mnuHelp")); // filled by the help
 }
@@ -353,64 +349,6 @@ void frmMain::buildToolbars()
     m_hiddenCharsButton->setProperty(UiTag::Tag, QStringLiteral("213"));
     m_hiddenCharsButton->setCheckable(true);
     connect(m_hiddenCharsButton, &QAction::triggered, this, [this] { ToggleHiddenChars(); });
-    cmbLanguage = new QComboBox(btView);
-    cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
-    cmbLanguage->setMinimumContentsLength(14);
-    cmbLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbLanguage->setEnabled(false);
-    btView->addWidget(cmbLanguage);
-    connect(cmbLanguage, &QComboBox::activated, this, [this](int index) {
-        ChooseLanguage(cmbLanguage->itemText(index));
-        onDocument([](frmProgramming *d) { d->txtText->setFocus(); });
-    });
-    // After the menus and the standard toolbar: it adds entries and buttons to both.
-    buildEditingCommands();
-}
-
-void frmMain::LoadLanguageMenu()
-{
-    const QStringList names = ::LoadLanguageMenu();
-    for (const QString &name : names) {
-        QAction *a = mnuLanguage->addAction(name);
-        a->setObjectName(QStringLiteral("mnuLanguage%1").arg(mnuLanguage->actions().size() - 1));
-        a->setCheckable(true);
-        a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, a] {
-            // Choosing the checked entry again changes nothing.
-            if (a->property("wasChecked").toBool()) {
-                a->setChecked(true);
-                return;
-            }
-            ChooseLanguage(a->text());
-        });
-        cmbLanguage->addItem(name);
-    }
-}
-
-void frmMain::markLanguage(const QString &name)
-{
-    const QList<QAction *> entries = mnuLanguage->actions();
-    for (int i = 1; i < entries.size(); ++i) {
-        entries[i]->setEnabled(true);
-        entries[i]->setChecked(entries[i]->text() == name);
-        entries[i]->setProperty("wasChecked", entries[i]->isChecked());
-    }
-    for (int i = cmbLanguage->count() - 1; i >= 0; --i) {
-        if (cmbLanguage->itemText(i) == name) {
-            cmbLanguage->setCurrentIndex(i);
-            break;
-        }
-    }
-    cmbLanguage->setEnabled(true);
-}
-
-void frmMain::ChooseLanguage(const QString &caption)
-{
-    frmProgramming *doc = ActiveDocument();
-    if (!doc)
-        return;
-    doc->SetLanguage(caption == ResString(831) ? QString() : caption);
-    markLanguage(caption);
 }
 
 void frmMain::SetDocumentCommands(bool on)
@@ -420,13 +358,10 @@ void frmMain::SetDocumentCommands(bool on)
         m_commands->Update(on, !ChildWindows().isEmpty());
     for (QAction *a : m_docOnlyActions)
         a->setEnabled(on);
-    const QList<QAction *> entries = mnuLanguage->actions();
-    for (int i = 1; i < entries.size(); ++i)
-        entries[i]->setEnabled(on);
+    m_languages->SetEnabled(on);
     for (const char *name : {"mnuEdit", "mnuSearch", "mnuDeveloper"})
         if (QMenu *m = menuNamed(QLatin1String(name)))
             m->menuAction()->setVisible(on);
-    cmbLanguage->setEnabled(on);
     if (!on) {
         SetStatusPanel(2, QString());
         SetStatusPanel(3, QString());

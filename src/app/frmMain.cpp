@@ -9,6 +9,9 @@
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "Documents.h"
+#include "EditingMenus.h"
+#include "FileFormatCommands.h"
+#include "LanguageMenu.h"
 #include "EditControl.h"
 #include "Forms.h"
 #include "LoadSettings.h"
@@ -108,9 +111,12 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbars();
     buildStatusBar();
-    buildEncodingCommands();
     m_commands = new CommandRegistry(this);
     Services::frame = this;
+    // After the menus and the standard toolbar: they add entries and buttons to both.
+    m_languages = new LanguageMenu(*this, menuNamed(QStringLiteral("mnuDeveloper")), QStringLiteral("btView"));
+    RegisterEditingCommands(*this);
+    m_fileFormat = FileFormatCommands::Register(*this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_panel = new PanelFrame(this);
@@ -129,6 +135,14 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
                                     QStringLiteral("Scrivolant"));
     });
 }
+
+void frmMain::ChooseLanguage(const QString &caption) { m_languages->Choose(caption); }
+
+void frmMain::updateFileFormatPanels() { m_fileFormat->Update(); }
+
+QString frmMain::EncodingSectionText() const { return m_fileFormat->EncodingText(); }
+
+QString frmMain::LineEndSectionText() const { return m_fileFormat->LineEndText(); }
 
 CommandRegistration &frmMain::Commands()
 {
@@ -333,7 +347,7 @@ void frmMain::Load()
     // The language menu needs its folder: without it the rest of the load does not run.
     if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
         return;
-    LoadLanguageMenu();
+    m_languages->Load();
     m_help->StartUp(); // web services, help tree, tips
 
     // Empty when no folder was used yet: the dialogs then start in the documents folder.
@@ -653,7 +667,7 @@ void frmMain::DocumentActivated(frmProgramming *doc)
     QString name = doc->Language();
     if (name.isEmpty())
         name = ResString(831);
-    markLanguage(name);
+    m_languages->Mark(name);
     SetDocumentCommands(true);
     connect(doc, &frmProgramming::FileFormatChanged, this, &frmMain::updateFileFormatPanels, Qt::UniqueConnection);
     updateFileFormatPanels();
@@ -661,12 +675,7 @@ void frmMain::DocumentActivated(frmProgramming *doc)
 
 void frmMain::DocumentDeactivated(frmProgramming *)
 {
-    const QList<QAction *> entries = mnuLanguage->actions();
-    for (int i = 1; i < entries.size(); ++i) {
-        entries[i]->setChecked(false);
-        entries[i]->setEnabled(false);
-    }
-    cmbLanguage->setEnabled(false);
+    m_languages->SetEnabled(false, true);
     SetDocumentCommands(false);
     updateFileFormatPanels();
 }
@@ -687,7 +696,7 @@ void frmMain::DocumentClosed(frmProgramming *doc)
 void frmMain::LanguageChanged(frmProgramming *doc)
 {
     if (doc == m_activeDoc)
-        markLanguage(doc->Language().isEmpty() ? ResString(831) : doc->Language());
+        m_languages->Mark(doc->Language().isEmpty() ? ResString(831) : doc->Language());
 }
 
 void frmMain::PopupMenu(const QString &menuName, const QPoint &globalPos)

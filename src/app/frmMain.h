@@ -114,15 +114,12 @@ private:
     void buildEditMenus();
     void buildViewMenu();
     void buildWindowMenu();
-    // Editing commands, their menu entries, toolbar buttons and the quick search band.
-    void buildEditingCommands();
     void buildToolbars();
     void buildScripting();
     void buildStatusBar();
     // Status panel 5: insert or overwrite, as the active document types.
     void showInsertMode();
-    // Reopen and save with an encoding, line-end conversion, their status-bar sections.
-    void buildEncodingCommands();
+    // The encoding and line-end sections follow the active document.
     void updateFileFormatPanels();
     void buildTabs();
     void restorePosition();
@@ -147,8 +144,6 @@ private:
     void beginBatch();
     void endBatch();
     class BatchScope;
-    void LoadLanguageMenu();
-    void markLanguage(const QString &name);
     void NewWindow();
     QAction *addAction(QMenu *menu, const char *name, int caption, const QKeySequence &keys = {});
     // Runs `f` on the active document window when there is one (guarded commands).
@@ -164,8 +159,7 @@ private:
     QTimer *m_clock = nullptr;
     QToolBar *btToolbar = nullptr;
     QToolBar *btView = nullptr;
-    QComboBox *cmbLanguage = nullptr;
-    QMenu *mnuLanguage = nullptr;
+    class LanguageMenu *m_languages = nullptr;
     QAction *m_hiddenCharsButton = nullptr;
     QList<QAction *> m_recent;
     QList<QAction *> m_docOnlyActions;

@@ -7,6 +7,8 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
+class QWidget;
 
 // When a registered command can be used.
 enum class EnabledWhen {
@@ -42,4 +44,15 @@ public:
     virtual void AddKeys(const QString &name, const QList<QKeySequence> &keys) = 0;
     // A menu of the frame by object name, for a subsystem that fills a submenu of its own.
     virtual QMenu *Menu(const QString &name) const = 0;
+    // An entry or toolbar button of the frame by object name, or nullptr.
+    virtual QAction *Action(const QString &name) const = 0;
+    // A toolbar of the frame by object name, or nullptr.
+    virtual QToolBar *ToolBar(const QString &name) const = 0;
+    // A new band in the frame's toolbar area, after the others.
+    virtual QToolBar *AddToolBar(const QString &name, const QString &title) = 0;
+    // Switches an entry, a submenu's entry or a button that the subsystem placed itself on and
+    // off by `rule`, as the frame's state changes.
+    virtual void SetRule(QAction *action, EnabledWhen rule) = 0;
+    // A permanent section of the status bar at `index` among the permanent sections.
+    virtual void AddStatusSection(QWidget *section, int index) = 0;
 };

@@ -1,6 +1,8 @@
 #include "FileFormatCommands.h"
 
+#include "CommandRegistration.h"
 #include "EditControl.h"
+#include "Services.h"
 #include "TextCodec.h"
 #include "frmProgramming.h"
 
@@ -34,6 +36,27 @@ QToolButton *sectionButton(QWidget *parent, const char *name, int tooltip, QMenu
     return b;
 }
 } // namespace
+
+FileFormatCommands *FileFormatCommands::Register(FrameService &frame)
+{
+    CommandRegistration &reg = frame.Commands();
+    auto *commands = new FileFormatCommands(frame.DialogParent(), [&frame] { return frame.ActiveDocument(); });
+    QMenu *file = reg.Menu(QStringLiteral("mnuFile"));
+    const QList<QAction *> fileEntries = file->actions();
+    const qsizetype at = fileEntries.indexOf(reg.Action(QStringLiteral("mnuFileSaveAs")));
+    QAction *before = at >= 0 && at + 1 < fileEntries.size() ? fileEntries[at + 1] : nullptr;
+    file->insertMenu(before, commands->reopenMenu());
+    file->insertMenu(before, commands->saveMenu());
+    QMenu *whitespace = reg.Menu(QStringLiteral("mnuEditWhitespace"));
+    reg.Menu(QStringLiteral("mnuEdit"))->insertMenu(whitespace ? whitespace->menuAction() : nullptr,
+                                                   commands->lineEndMenu());
+    reg.SetRule(commands->reopenMenu()->menuAction(), EnabledWhen::DocumentActive);
+    reg.SetRule(commands->saveMenu()->menuAction(), EnabledWhen::DocumentActive);
+    reg.AddStatusSection(commands->encodingSection(), 3);
+    reg.AddStatusSection(commands->lineEndSection(), 4);
+    commands->Update();
+    return commands;
+}
 
 FileFormatCommands::FileFormatCommands(QWidget *frame, std::function<frmProgramming *()> activeDocument)
     : QObject(frame), m_active(std::move(activeDocument))

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <functional>
 
+class FrameService;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -9,12 +10,15 @@ class frmProgramming;
 
 // Encodings and line ends of the active document: the menus that reopen or save it with an
 // encoding and convert its line ends, and the two status-bar sections that show both and open
-// the same menus. The frame places them; each command acts on the document `activeDocument`
-// names at the time.
+// the same menus. Each command acts on the document `activeDocument` names at the time.
 class FileFormatCommands : public QObject
 {
 public:
     FileFormatCommands(QWidget *frame, std::function<frmProgramming *()> activeDocument);
+    // Creates them for the frame's active document and places them: reopen and save after
+    // Save As, line ends before the whitespace commands, the sections before the keyboard
+    // indicators of the status bar.
+    static FileFormatCommands *Register(FrameService &frame);
 
     QMenu *reopenMenu() const { return m_reopen; }
     QMenu *saveMenu() const { return m_save; }

@@ -1,11 +1,13 @@
 // The menu entries, toolbar buttons and the quick search band of the editing commands, wired to
 // DocumentCommands and to the line commands of the active document window.
-#include "frmMain.h"
+#include "EditingMenus.h"
 
+#include "CommandRegistration.h"
 #include "Documents.h"
 #include "DocumentCommands.h"
 #include "EditControl.h"
 #include "ResStrings.h"
+#include "Services.h"
 #include "frmProgramming.h"
 
 #include <QAction>
@@ -60,12 +62,21 @@ QAction *after(QMenu *menu, QAction *a)
 }
 } // namespace
 
-void frmMain::buildEditingCommands()
+void RegisterEditingCommands(FrameService &frame)
 {
+    CommandRegistration &reg = frame.Commands();
+    QWidget *owner = frame.DialogParent();
+    auto actionNamed = [&reg](const QString &name) { return reg.Action(name); };
+    auto menuNamed = [&reg](const QString &name) { return reg.Menu(name); };
+    auto onDocument = [&frame](const std::function<void(frmProgramming *)> &f) {
+        if (frmProgramming *d = frame.ActiveDocument())
+            f(d);
+    };
+
     CommandContext ctx;
-    ctx.activeDocument = [this] { return ActiveDocument(); };
-    ctx.owner = this;
-    ctx.openFile = [this](const QString &path) { m_docs->OpenNewFile(path); };
+    ctx.activeDocument = [&frame] { return frame.ActiveDocument(); };
+    ctx.owner = owner;
+    ctx.openFile = [&frame](const QString &path) { frame.docs().OpenNewFile(path); };
     // Web addresses open in a browser window (the desktop's browser when there are none).
     ctx.showUrl = [](const QString &url) {
         if (Services::web)
@@ -73,21 +84,21 @@ void frmMain::buildEditingCommands()
         else
             QDesktopServices::openUrl(QUrl(url));
     };
-    ctx.statusMessage = [this](const QString &text) { TimedStatusMsg(text, 0); };
-    auto *cmds = new DocumentCommands(std::move(ctx), this);
+    ctx.statusMessage = [&frame](const QString &text) { frame.TimedStatusMsg(text, 0); };
+    auto *cmds = new DocumentCommands(std::move(ctx), owner);
 
-    auto doc = [this](void (frmProgramming::*member)()) {
-        return [this, member] { onDocument([member](frmProgramming *d) { (d->*member)(); }); };
+    auto doc = [onDocument](void (frmProgramming::*member)()) {
+        return [onDocument, member] { onDocument([member](frmProgramming *d) { (d->*member)(); }); };
     };
     auto cmd = [cmds](void (DocumentCommands::*member)()) { return [cmds, member] { (cmds->*member)(); }; };
-    auto guarded = [this](int command) {
-        return [this, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); };
+    auto guarded = [onDocument](int command) {
+        return [onDocument, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); };
     };
 
     // --- Edit ------------------------------------------------------------------------------
     QMenu *edit = menuNamed(QStringLiteral("mnuEdit"));
     auto *appendCb = newAction(edit, "mnuEditAppendToCB", 650);
-    connect(appendCb, &QAction::triggered, cmds, cmd(&DocumentCommands::AppendToClipboard));
+    QObject::connect(appendCb, &QAction::triggered, cmds, cmd(&DocumentCommands::AppendToClipboard));
     edit->insertAction(actionNamed(QStringLiteral("mnuEditDelete")), appendCb);
 
     QAction *beforeLineCmds = actionNamed(QStringLiteral("mnuEditDelLine"));
@@ -103,7 +114,7 @@ void frmMain::buildEditingCommands()
     };
     for (const auto &e : selectionEntries) {
         QAction *a = newAction(selection, e.name, e.caption);
-        connect(a, &QAction::triggered, this, e.run);
+        QObject::connect(a, &QAction::triggered, cmds, e.run);
         selection->addAction(a);
     }
 
@@ -114,11 +125,11 @@ void frmMain::buildEditingCommands()
     };
     for (const auto &e : whitespaceEntries) {
         QAction *a = newAction(whitespace, e.name, e.caption);
-        connect(a, &QAction::triggered, this, guarded(e.command));
+        QObject::connect(a, &QAction::triggered, cmds, guarded(e.command));
         whitespace->addAction(a);
     }
     QAction *strip = newAction(whitespace, "mnuEditWhitespaceRemoveBlankSpace", 169);
-    connect(strip, &QAction::triggered, this, doc(&frmProgramming::StripBlankFromLineEnd));
+    QObject::connect(strip, &QAction::triggered, cmds, doc(&frmProgramming::StripBlankFromLineEnd));
     whitespace->addAction(strip);
 
     auto *insert = newMenu(edit, "mnuInsert", 137);
@@ -133,7 +144,7 @@ void frmMain::buildEditingCommands()
     };
     for (const auto &e : insertEntries) {
         QAction *a = newAction(insert, e.name, e.caption, e.keys);
-        connect(a, &QAction::triggered, this, e.run);
+        QObject::connect(a, &QAction::triggered, cmds, e.run);
         insert->addAction(a);
     }
     // The phrase entry and its separator exist but are never shown.
@@ -146,7 +157,7 @@ void frmMain::buildEditingCommands()
     edit->insertMenu(beforeLineCmds, whitespace);
     edit->insertMenu(beforeLineCmds, insert);
     auto *jump = newAction(edit, "mnuEditJumpToSelFile", 690);
-    connect(jump, &QAction::triggered, cmds, cmd(&DocumentCommands::JumpToSelFile));
+    QObject::connect(jump, &QAction::triggered, cmds, cmd(&DocumentCommands::JumpToSelFile));
     edit->insertAction(beforeLineCmds, jump);
     edit->insertSeparator(beforeLineCmds);
 
@@ -154,24 +165,24 @@ void frmMain::buildEditingCommands()
     QMenu *search = menuNamed(QStringLiteral("mnuSearch"));
     QAction *firstMark = actionNamed(QStringLiteral("mnuToggleBookmark"));
     auto *find = newAction(search, "mnuEditFind", 129, QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(0); });
+    QObject::connect(find, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(0); });
     auto *next = newAction(search, "mnuEditFindNext0", 130, QKeySequence(Qt::Key_F3));
-    connect(next, &QAction::triggered, cmds, [cmds] { cmds->FindNext(false); });
+    QObject::connect(next, &QAction::triggered, cmds, [cmds] { cmds->FindNext(false); });
     auto *previous = newAction(search, "mnuEditFindNext1", 692, QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    connect(previous, &QAction::triggered, cmds, [cmds] { cmds->FindNext(true); });
+    QObject::connect(previous, &QAction::triggered, cmds, [cmds] { cmds->FindNext(true); });
     auto *replace = newAction(search, "mnuEditReplace", 131, QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(replace, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(1); });
+    QObject::connect(replace, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(1); });
     auto *incremental = newAction(search, "mnuIncremental", 193, QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(incremental, &QAction::triggered, cmds, cmd(&DocumentCommands::IncrementalSearch));
+    QObject::connect(incremental, &QAction::triggered, cmds, cmd(&DocumentCommands::IncrementalSearch));
     auto *gotoLine = newAction(search, "mnuGotoLine", 196, QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(gotoLine, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(2); });
+    QObject::connect(gotoLine, &QAction::triggered, cmds, [cmds] { cmds->ShowFind(2); });
     for (QAction *a : {find, next, previous, replace, incremental, gotoLine})
         search->insertAction(firstMark, a);
     auto *match = newMenu(search, "mnuEditMatch", 132);
     auto *matchCase = newAction(match, "mnuEditMatchCase", 133);
-    connect(matchCase, &QAction::triggered, cmds, [cmds] { cmds->CountMatches(true); });
+    QObject::connect(matchCase, &QAction::triggered, cmds, [cmds] { cmds->CountMatches(true); });
     auto *matchNormal = newAction(match, "mnuEditMatchNormal", 134);
-    connect(matchNormal, &QAction::triggered, cmds, [cmds] { cmds->CountMatches(false); });
+    QObject::connect(matchNormal, &QAction::triggered, cmds, [cmds] { cmds->CountMatches(false); });
     match->addAction(matchCase);
     match->addAction(matchNormal);
     search->insertMenu(firstMark, match);
@@ -185,36 +196,37 @@ void frmMain::buildEditingCommands()
     };
     for (const auto &m : marks)
         if (QAction *a = actionNamed(QLatin1String(m.name))) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, cmds, cmd(m.run));
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, cmds, cmd(m.run));
         }
 
     // --- File and Tools --------------------------------------------------------------------
     QMenu *file = menuNamed(QStringLiteral("mnuFile"));
     auto *properties = newAction(file, "mnuFileProperties", 112);
-    connect(properties, &QAction::triggered, cmds, cmd(&DocumentCommands::ShowProperties));
+    QObject::connect(properties, &QAction::triggered, cmds, cmd(&DocumentCommands::ShowProperties));
     file->insertAction(after(file, actionNamed(QStringLiteral("mnuFileSaveAs"))), properties);
 
     QMenu *tools = menuNamed(QStringLiteral("mnuSpecials"));
     QAction *repeat = actionNamed(QStringLiteral("mnuToolRepeatCmd"));
     auto *statistics = newAction(tools, "mnuToolsStatistics", 189);
-    connect(statistics, &QAction::triggered, cmds, cmd(&DocumentCommands::ShowProperties));
+    QObject::connect(statistics, &QAction::triggered, cmds, cmd(&DocumentCommands::ShowProperties));
     tools->insertAction(repeat, statistics);
     auto *coding = newMenu(tools, "mnuSpecialCoding", 153);
     auto *encode = newAction(coding, "Encode", 191);
-    connect(encode, &QAction::triggered, cmds, cmd(&DocumentCommands::Encode));
+    QObject::connect(encode, &QAction::triggered, cmds, cmd(&DocumentCommands::Encode));
     auto *decode = newAction(coding, "Decode", 192);
-    connect(decode, &QAction::triggered, cmds, cmd(&DocumentCommands::Decode));
+    QObject::connect(decode, &QAction::triggered, cmds, cmd(&DocumentCommands::Decode));
     coding->addAction(encode);
     coding->addAction(decode);
     tools->insertMenu(repeat, coding);
 
     // --- Toolbar: Properties after Save, Find before Undo ----------------------------------
-    auto button = [this](int tag, const char *icon, const QIcon &fallback, QAction *target) {
+    QToolBar *btToolbar = reg.ToolBar(QStringLiteral("btToolbar"));
+    auto button = [btToolbar](int tag, const char *icon, const QIcon &fallback, QAction *target) {
         auto *a = new QAction(QIcon::fromTheme(QLatin1String(icon), fallback), QString(), btToolbar);
         a->setObjectName(QStringLiteral("btToolbar_%1").arg(tag));
         a->setProperty(UiTag::Tag, QString::number(tag));
-        connect(a, &QAction::triggered, target, &QAction::trigger);
+        QObject::connect(a, &QAction::triggered, target, &QAction::trigger);
         return a;
     };
     QAction *propsButton = button(203, "document-properties",
@@ -229,8 +241,7 @@ void frmMain::buildEditingCommands()
     btToolbar->insertSeparator(undoButton);
 
     // --- Quick search band -----------------------------------------------------------------
-    auto *band = addToolBar(ResString(217));
-    band->setObjectName(QStringLiteral("tbQuicksearch"));
+    QToolBar *band = reg.AddToolBar(QStringLiteral("tbQuicksearch"), ResString(217));
     QLineEdit *box = cmds->CreateQuickSearchBox(band);
     box->setMinimumWidth(160);
     box->setMaximumWidth(260);
@@ -239,12 +250,13 @@ void frmMain::buildEditingCommands()
     // Entries that need a document. A sentinel among them, in no menu, tells the find dialog
     // and the quick search box when the document commands go on and off (an invisible action
     // could never be enabled).
-    m_docOnlyActions << replace << match->menuAction() << actionNamed(QStringLiteral("mnuEditSpecialChar"))
-                     << properties << statistics << coding->menuAction() << propsButton << findButton;
-    auto *sentinel = new QAction(this);
+    for (QAction *a : {replace, match->menuAction(), actionNamed(QStringLiteral("mnuEditSpecialChar")), properties,
+                       statistics, coding->menuAction(), propsButton, findButton})
+        reg.SetRule(a, EnabledWhen::DocumentActive);
+    auto *sentinel = new QAction(cmds);
     sentinel->setObjectName(QStringLiteral("DocumentCommandsState"));
     sentinel->setEnabled(false);
     cmds->SetDocumentCommands(false);
-    connect(sentinel, &QAction::enabledChanged, cmds, &DocumentCommands::SetDocumentCommands);
-    m_docOnlyActions << sentinel;
+    QObject::connect(sentinel, &QAction::enabledChanged, cmds, &DocumentCommands::SetDocumentCommands);
+    reg.SetRule(sentinel, EnabledWhen::DocumentActive);
 }
