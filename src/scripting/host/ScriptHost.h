@@ -1,4 +1,6 @@
 #pragma once
+#include "UrlDownload.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +58,9 @@ public:
     void showHourglass();
     // Called when a run starts (the script library closes).
     std::function<void()> BeforeRun;
+    // GetWebFileContents stops after this long without data, and at this size.
+    int webTimeoutMs = UrlDownload::kIdleTimeout;
+    qint64 webLimitBytes = UrlDownload::kLimit;
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;
 
