@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <QTimer>
 #include <pugixml.hpp>
@@ -28,7 +29,9 @@ struct ByteWriter : pugi::xml_writer {
 // file was left unread for its size.
 void reportTooLarge(const QString &path, qint64 size)
 {
+    static QMutex lock;
     static QSet<QString> told;
+    const QMutexLocker locked(&lock); // readers may run off the window thread
     if (!QCoreApplication::instance() || told.contains(path))
         return;
     told.insert(path);
