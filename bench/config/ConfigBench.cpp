@@ -1,7 +1,9 @@
 // The options dialog in the real main window on the offscreen platform: opening it with the 24
-// shipped languages and 100 file types, and applying it with 50 open documents.
+// shipped languages and 100 file types, and applying it with 50 open documents; reading a list
+// of external programs of 20,000 and 200,000 entries.
 #include "AppFolder.h"
 #include "Documents.h"
+#include "ExternalPrograms.h"
 #include "FileTypes.h"
 #include "LanguageScheme.h"
 #include "Settings.h"
@@ -10,6 +12,7 @@
 #include "frmOptions.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,6 +47,30 @@ static void BM_ApplyWithDocuments(benchmark::State &state)
     state.counters["documents"] = double(state.range(0));
 }
 BENCHMARK(BM_ApplyWithDocuments)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Reading Programs.xml with many entries: the time per entry stays the same as the file grows.
+static void BM_ReadPrograms(benchmark::State &state)
+{
+    QByteArray xml = "<third-party-programs>\n";
+    for (int i = 0; i < state.range(0); ++i)
+        xml += "<program><title>Program " + QByteArray::number(i) + "</title><cmdline>run%s</cmdline>"
+               "<appliesto>C++</appliesto></program>\n";
+    xml += "</third-party-programs>\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Programs.xml"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(xml);
+    f.close();
+    for (auto _ : state) {
+        const auto programs = ReadPrograms(path);
+        benchmark::DoNotOptimize(programs);
+    }
+    state.counters["entries"] = double(state.range(0));
+    state.counters["MB"] = double(xml.size()) / (1 << 20);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadPrograms)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -21,18 +21,17 @@ std::optional<QList<ExternalProgram>> ReadPrograms(const QString &path, QString 
         return std::nullopt;
     }
     XmlElement root;
-    if (!root.LoadFile(path)) {
+    QString tooLarge;
+    if (!root.LoadFile(path, &tooLarge)) {
         if (error)
-            *error = QStringLiteral("Not a readable XML document");
+            *error = tooLarge.isEmpty() ? QStringLiteral("Not a readable XML document") : tooLarge;
         return std::nullopt;
     }
     // The names of the root and of the program elements are not checked: earlier files differ.
     QList<ExternalProgram> list;
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        const XmlElement p = root.ChildAt(i);
+    for (const XmlElement &p : root.Children())
         list.append({p.ChildContent(QStringLiteral("title")), p.ChildContent(QStringLiteral("cmdline")),
                      p.ChildContent(QStringLiteral("appliesto"))});
-    }
     return list;
 }
 

@@ -238,9 +238,11 @@ void frmOptions::load()
     // 6. File types.
     {
         XmlElement probe;
-        m_fileTypesReadable = !QFileInfo::exists(FileTypesPath()) || probe.LoadFile(FileTypesPath());
+        QString tooLarge;
+        m_fileTypesReadable = !QFileInfo::exists(FileTypesPath()) || probe.LoadFile(FileTypesPath(), &tooLarge);
         if (!m_fileTypesReadable)
-            Prompts::instance().message(this, ResStringFormatOrBuiltIn(936, FileTypesPath(), QStringLiteral("Not a readable XML document")),
+            Prompts::instance().message(this, ResStringFormatOrBuiltIn(936, FileTypesPath(),
+                                                                       tooLarge.isEmpty() ? QStringLiteral("Not a readable XML document") : tooLarge),
                                         MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
         for (const FileType &t : ReadFileTypes())
             new QTreeWidgetItem(lvwFiles, {t.extensions, t.description, t.language});

@@ -2,39 +2,33 @@
 
 #include "AppFolder.h"
 #include "FileHelpers.h"
+#include "UrlDownload.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
-
-bool DownloadToFile(const QString &url, const QString &path, int timeoutMs)
+FetchedText FetchText(const QString &url, int timeoutMs, qint64 limitBytes, const std::function<bool()> &keepWaiting)
 {
-    const QUrl u(url);
-    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
-        return false;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(u);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, [reply] { reply->abort(); });
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray body = ok ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    return ok && WriteFileAtomic(path, body);
+    FetchedText r;
+    UrlDownload download;
+    if (download.Start(url, timeoutMs, limitBytes))
+        download.Wait(keepWaiting);
+    if (!download.ok()) {
+        r.why = download.Cancelled() ? QString() : download.why();
+        return r;
+    }
+    const QString scrap = AppFolderRoot() + QLatin1String("download-scrap.txt");
+    QString error;
+    if (!WriteFileAtomic(scrap, download.Bytes(), &error)) {
+        r.why = error;
+        return r;
+    }
+    const auto text = ReadWholeFile(scrap);
+    r.ok = text.has_value();
+    r.text = text.value_or(QString());
+    if (!r.ok)
+        r.why = scrap;
+    return r;
 }
 
 QString DownloadText(const QString &url, int timeoutMs)
 {
-    const QString scrap = AppFolderRoot() + QLatin1String("download-scrap.txt");
-    if (!DownloadToFile(url, scrap, timeoutMs))
-        return {};
-    return ReadWholeFile(scrap).value_or(QString());
+    return FetchText(url, timeoutMs, UrlDownload::kLimit).text;
 }

@@ -39,7 +39,7 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
                     const std::function<void(const QString &, bool current)> &openBrowser)
 {
     XmlElement root;
-    if (!root.LoadFile(path)) {
+    if (!root.LoadFile(path) && QFileInfo(path).size() <= XmlElement::kMaxFileSize) {
         // A file cut off while it was written (crash, full disk) still lists the windows before
         // the cut: keep everything up to the last complete entry and close the root there.
         if (const auto bytes = ReadWholeFileBytes(path)) {
@@ -53,8 +53,7 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
                 root.LoadXml(bytes->left(end) + "</session>");
         }
     }
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        const XmlElement child = root.ChildAt(i);
+    for (const XmlElement &child : root.Children()) {
         const bool current = child.AttributeValue(QStringLiteral("current")) == QLatin1String("true");
         if (child.Tag() == QLatin1String("editor"))
             open(child.Content(), current);

@@ -90,11 +90,9 @@ ColorSet ReadColorSet(const QString &path)
     set.description = root.ChildContent("description");
     set.author = root.ChildContent("author");
     const XmlElement colours = root.FindChild("colours");
-    for (int i = 0; i < colours.ChildCount(); ++i) {
-        const XmlElement e = colours.ChildAt(i);
+    for (const XmlElement &e : colours.Children())
         set.entries.append({e.AttributeValue("name"), SettingForm::LenientInt(e.AttributeValue("colour")),
                             SettingForm::LenientInt(e.AttributeValue("bgcolour"))});
-    }
     return set;
 }
 

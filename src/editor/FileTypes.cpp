@@ -15,9 +15,7 @@ bool BuildFileFilter()
     XmlElement root;
     root.LoadFile(FileTypesPath());
     QString filter = ResString(837) + QStringLiteral(" (*.*)|*.*|");
-    const int n = root.ChildCount();
-    for (int i = 0; i < n; ++i) {
-        const XmlElement type = root.ChildAt(i);
+    for (const XmlElement &type : root.Children()) {
         const XmlElement ext = type.FindChild("extensions");
         const XmlElement desc = type.FindChild("description");
         if (ext.isNull() || desc.isNull()) {
@@ -57,9 +55,7 @@ std::optional<QString> LanguageForFile(const QString &path)
     XmlElement root;
     root.LoadFile(FileTypesPath());
     const QString x = FileExtension(path);
-    const int n = root.ChildCount();
-    for (int i = 0; i < n; ++i) {
-        const XmlElement type = root.ChildAt(i);
+    for (const XmlElement &type : root.Children()) {
         const XmlElement ext = type.FindChild("extensions");
         if (ext.isNull()) return std::nullopt;
         for (const QString &piece : SplitText(ext.Content(), u";"))
@@ -72,9 +68,7 @@ QString DefaultExtensionOf(const QString &language)
 {
     XmlElement root;
     root.LoadFile(FileTypesPath());
-    const int n = root.ChildCount();
-    for (int i = 0; i < n; ++i) {
-        const XmlElement type = root.ChildAt(i);
+    for (const XmlElement &type : root.Children()) {
         const XmlElement lang = type.FindChild("proglanguage");
         if (lang.isNull() || lang.Content() == language) {
             const QStringList pieces = SplitText(type.ChildContent("extensions"), u";");
@@ -89,10 +83,8 @@ QList<FileType> ReadFileTypes()
     XmlElement root;
     root.LoadFile(FileTypesPath());
     QList<FileType> types;
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        const XmlElement t = root.ChildAt(i);
+    for (const XmlElement &t : root.Children())
         types.append({t.ChildContent("extensions"), t.ChildContent("description"), t.ChildContent("proglanguage")});
-    }
     return types;
 }
 

@@ -19,10 +19,9 @@ std::optional<QString> readList(const XmlElement &parent, const char *tag, bool 
     const XmlElement list = parent.FindChild(QString::fromLatin1(tag));
     if (list.isNull()) return std::nullopt;
     QStringList parts;
-    const int n = list.ChildCount();
-    for (int i = 0; i < n; ++i)
-        parts << list.ChildAt(i).Content();
-    *hasEntries = n > 0;
+    for (const XmlElement &e : list.Children())
+        parts << e.Content();
+    *hasEntries = !parts.isEmpty();
     return parts.join(QLatin1Char('\n'));
 }
 }

@@ -2,9 +2,16 @@
 
 #include "Cp1252.h"
 #include "FileHelpers.h"
+#include "Prompts.h"
+#include "ResStrings.h"
 #include "TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
+#include <QMutex>
+#include <QSet>
+#include <QTimer>
 #include <pugixml.hpp>
 
 namespace {
@@ -17,6 +24,22 @@ struct ByteWriter : pugi::xml_writer {
     QByteArray out;
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), qsizetype(size)); }
 };
+
+// Says once per file, after the events queued so far (the main window shows first), that a data
+// file was left unread for its size.
+void reportTooLarge(const QString &path, qint64 size)
+{
+    static QMutex lock;
+    static QSet<QString> told;
+    const QMutexLocker locked(&lock); // readers may run off the window thread
+    if (!QCoreApplication::instance() || told.contains(path))
+        return;
+    told.insert(path);
+    QTimer::singleShot(0, QCoreApplication::instance(), [path, size] {
+        Prompts::instance().message(nullptr, ResStringFormat(970, path, QLocale().formattedDataSize(size, 1)),
+                                    MsgStyle::OkOnly | MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+    });
+}
 
 std::shared_ptr<pugi::xml_document> emptyDocument(void **root)
 {
@@ -31,14 +54,22 @@ XmlElement::~XmlElement() = default;
 XmlElement::XmlElement(const XmlElement &) = default;
 XmlElement &XmlElement::operator=(const XmlElement &) = default;
 
-bool XmlElement::LoadFile(const QString &path)
+bool XmlElement::LoadFile(const QString &path, QString *tooLarge)
 {
     QFile f;
     if (!OpenRegularFile(f, path)) {
         m_doc = emptyDocument(&m_node);
         return false;
     }
-    return LoadXml(f.readAll());
+    if (f.size() > kMaxFileSize) {
+        reportTooLarge(path, f.size());
+        if (tooLarge)
+            *tooLarge = ResStringFormat(971, QLocale().formattedDataSize(f.size(), 1),
+                                        QLocale().formattedDataSize(kMaxFileSize, 0));
+        m_doc = emptyDocument(&m_node);
+        return false;
+    }
+    return LoadXml(f.read(kMaxFileSize));
 }
 
 bool XmlElement::LoadXml(const QByteArray &raw)
@@ -100,24 +131,35 @@ int XmlElement::ChildCount() const
 
 XmlElement XmlElement::ChildAt(int i) const
 {
-    XmlElement e;
-    e.m_doc = m_doc;
-    e.m_node = nullptr;
     int k = 0;
     for (pugi::xml_node c = nodeOf(m_node).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && k++ == i) {
-            e.m_node = ptrOf(c);
-            break;
-        }
-    return e;
+        if (c.type() == pugi::node_element && k++ == i)
+            return XmlElement(m_doc, ptrOf(c));
+    return XmlElement(m_doc, nullptr);
+}
+
+namespace {
+pugi::xml_node elementFrom(pugi::xml_node c)
+{
+    while (c && c.type() != pugi::node_element)
+        c = c.next_sibling();
+    return c;
+}
+}
+
+XmlElement XmlElement::FirstChild() const
+{
+    return XmlElement(m_doc, m_node ? ptrOf(elementFrom(nodeOf(m_node).first_child())) : nullptr);
+}
+
+XmlElement XmlElement::NextSibling() const
+{
+    return XmlElement(m_doc, m_node ? ptrOf(elementFrom(nodeOf(m_node).next_sibling())) : nullptr);
 }
 
 XmlElement XmlElement::FindChild(const QString &tag) const
 {
-    XmlElement e;
-    e.m_doc = m_doc;
-    e.m_node = m_node ? ptrOf(nodeOf(m_node).child(utf8(tag).c_str())) : nullptr;
-    return e;
+    return XmlElement(m_doc, m_node ? ptrOf(nodeOf(m_node).child(utf8(tag).c_str())) : nullptr);
 }
 
 QString XmlElement::ChildContent(const QString &tag) const { return FindChild(tag).Content(); }
@@ -134,15 +176,11 @@ bool XmlElement::HasAttribute(const QString &name) const
 
 XmlElement XmlElement::AppendChild(const QString &tag, const QString &content)
 {
-    XmlElement e;
-    e.m_doc = m_doc;
-    e.m_node = nullptr;
-    if (!m_node) return e;
+    if (!m_node) return XmlElement(m_doc, nullptr);
     pugi::xml_node c = nodeOf(m_node).append_child(utf8(tag).c_str());
     if (!content.isEmpty())
         c.append_child(pugi::node_pcdata).set_value(utf8(content).c_str());
-    e.m_node = ptrOf(c);
-    return e;
+    return XmlElement(m_doc, ptrOf(c));
 }
 
 void XmlElement::AppendAttribute(const QString &name, const QString &value)

@@ -16,10 +16,16 @@ public:
     XmlElement(const XmlElement &);
     XmlElement &operator=(const XmlElement &);
 
+    // Largest file LoadFile parses: the program's data files are a few kilobytes, and a huge one
+    // would keep the window from appearing.
+    static constexpr qint64 kMaxFileSize = qint64(32) << 20;
+
     // Parses the file; this element becomes its root. Bytes are read as UTF-8 (a BOM dropped),
     // UTF-16 with a BOM, or Windows-1252 when they are not valid UTF-8, whatever the declaration
-    // says. Returns false (and leaves an empty root) when the file is missing or not XML.
-    bool LoadFile(const QString &path);
+    // says. Returns false (and leaves an empty root) when the file is missing or not XML; a file
+    // over kMaxFileSize is not read, the user is told once which file that was, and `tooLarge`
+    // says why for a message of the caller's own.
+    bool LoadFile(const QString &path, QString *tooLarge = nullptr);
     // The same from bytes in memory.
     bool LoadXml(const QByteArray &bytes);
 
@@ -32,7 +38,15 @@ public:
     QString Content() const;
     void SetContent(const QString &text);
     int ChildCount() const;
+    // Walks from the first child each time: use Children() to visit them all.
     XmlElement ChildAt(int i) const;
+    // The first child element and the next sibling element; null past the last.
+    XmlElement FirstChild() const;
+    XmlElement NextSibling() const;
+    class ChildIterator;
+    struct ChildRange;
+    // The child elements in order, each visited once: `for (const XmlElement &c : e.Children())`.
+    ChildRange Children() const;
     XmlElement FindChild(const QString &tag) const;
     QString ChildContent(const QString &tag) const;
     QString AttributeValue(const QString &name) const;
@@ -47,6 +61,33 @@ public:
     QByteArray ToBytes() const;
 
 private:
+    XmlElement(std::shared_ptr<pugi::xml_document> doc, void *node) : m_doc(std::move(doc)), m_node(node) {}
     std::shared_ptr<pugi::xml_document> m_doc;
     void *m_node = nullptr; // pugi::xml_node_struct*
 };
+
+class XmlElement::ChildIterator
+{
+public:
+    explicit ChildIterator(XmlElement e) : m_e(std::move(e)) {}
+    const XmlElement &operator*() const { return m_e; }
+    const XmlElement *operator->() const { return &m_e; }
+    ChildIterator &operator++()
+    {
+        m_e = m_e.NextSibling();
+        return *this;
+    }
+    bool operator==(const ChildIterator &o) const { return m_e.m_node == o.m_e.m_node; }
+    bool operator!=(const ChildIterator &o) const { return !(*this == o); }
+
+private:
+    XmlElement m_e;
+};
+
+struct XmlElement::ChildRange {
+    XmlElement first;
+    ChildIterator begin() const { return ChildIterator(first); }
+    ChildIterator end() const { return ChildIterator(XmlElement(first.m_doc, nullptr)); }
+};
+
+inline XmlElement::ChildRange XmlElement::Children() const { return ChildRange{FirstChild()}; }

@@ -95,8 +95,9 @@ void OutputExtras::ImportWordDocument()
     if (result.cancelled)
         return;
     if (!result.ok) {
+        const QString what = result.unreadable ? ResStringFormat(972, FileNameOf(path)) : failed;
         const QString why = result.timedOut ? ResStringFormat(946, QString::number(converter.timeoutMs / 1000)) : result.error;
-        warn(parent, why.isEmpty() ? failed : failed + QStringLiteral("\n\n") + why);
+        warn(parent, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
         return;
     }
     // A new plain document, never saved: its name ends in ".txt", so Save asks where and never

@@ -1,4 +1,5 @@
 #include "WordImport.h"
+#include "WordSignature.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -81,6 +82,12 @@ WordConverter::Result WordConverter::Convert(const QString &path)
         r.error = QStringLiteral("%1: not a readable file.").arg(path);
         return r;
     }
+    // The converter reads nearly anything as some text: bytes that are not the document their
+    // name promises would come back as junk.
+    if (!FileHasWordSignature(path)) {
+        r.unreadable = true;
+        return r;
+    }
     if (!source.copy(input)) {
         r.error = source.errorString();
         return r;
@@ -132,7 +139,11 @@ WordConverter::Result WordConverter::Convert(const QString &path)
         return r;
     const QByteArray output = process.readAll();
     QFile result(dir + QStringLiteral("/out/document.txt"));
-    if (!result.open(QIODevice::ReadOnly)) {
+    // Even an empty document gives a line end: no result, an empty one or a failed converter
+    // means the document could not be read.
+    const bool failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
+    if (failed || !result.open(QIODevice::ReadOnly) || result.size() == 0) {
+        r.unreadable = true;
         r.error = converterMessage(output);
         if (r.error.isEmpty())
             r.error = QStringLiteral("LibreOffice wrote no text (exit code %1).").arg(process.exitCode());

@@ -19,6 +19,8 @@ public:
         QString text;     // the document's text as LibreOffice wrote it (UTF-8, decoded)
         QString error;    // why not, for the user: the converter's own words or the time limit
         bool timedOut = false;
+        // The file is no word-processor document, or the converter could make nothing of it.
+        bool unreadable = false;
         bool cancelled = false;
     };
 

@@ -9,8 +9,7 @@ QList<HelpSection> ReadHelpContents(const QString &helpXmlPath)
     if (!root.LoadFile(helpXmlPath))
         return sections;
     const XmlElement toc = root.FindChild(QStringLiteral("toc"));
-    for (int i = 0; i < toc.ChildCount(); ++i) {
-        const XmlElement s = toc.ChildAt(i);
+    for (const XmlElement &s : toc.Children()) {
         if (s.Tag() != QLatin1String("section"))
             continue;
         HelpSection section;
@@ -20,8 +19,7 @@ QList<HelpSection> ReadHelpContents(const QString &helpXmlPath)
             section.name = section.homepage;
         if (section.name.isEmpty())
             continue;
-        for (int j = 0; j < s.ChildCount(); ++j) {
-            const XmlElement e = s.ChildAt(j);
+        for (const XmlElement &e : s.Children()) {
             if (e.Tag() != QLatin1String("section-entry"))
                 continue;
             HelpEntry entry;

@@ -13,8 +13,7 @@ std::optional<Entry> Find(const QString &definitionPath, const QString &word)
     if (!root.LoadFile(definitionPath))
         return std::nullopt;
     const XmlElement help = root.FindChild(QStringLiteral("help"));
-    for (int i = 0; i < help.ChildCount(); ++i) {
-        const XmlElement e = help.ChildAt(i);
+    for (const XmlElement &e : help.Children()) {
         if (e.AttributeValue(QStringLiteral("lookup")) != word)
             continue;
         return Entry{e.ChildContent(QStringLiteral("title")), e.ChildContent(QStringLiteral("explanation")),

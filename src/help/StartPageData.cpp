@@ -51,8 +51,7 @@ QList<WebService> ReadWebServices(const QString &path)
     if (!root.LoadFile(path))
         return services;
     const XmlElement list = root.FindChild(QStringLiteral("webservices"));
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        const XmlElement e = list.ChildAt(i);
+    for (const XmlElement &e : list.Children()) {
         WebService s;
         s.url = e.AttributeValue(QStringLiteral("url")).trimmed();
         s.title = e.AttributeValue(QStringLiteral("title")).trimmed();

@@ -85,10 +85,7 @@ Project Load(const QString &projectPath)
     project.status = p.status;
     if (p.status != Status::Ok)
         return project;
-    const int n = p.files.ChildCount();
-    project.members.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const XmlElement f = p.files.ChildAt(i);
+    for (const XmlElement &f : p.files.Children()) {
         project.members.append({ResolvedPath(projectPath, f.AttributeValue(QStringLiteral("path"))),
                                 f.AttributeValue(QStringLiteral("title")),
                                 f.AttributeValue(QStringLiteral("description"))});

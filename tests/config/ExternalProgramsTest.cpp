@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 QString tempDir(const QString &name)
@@ -69,6 +72,44 @@ TEST(ExternalPrograms, FileRoundTripAndBrokenFiles)
         EXPECT_EQ(TestEnv::readFile(path), broken) << "reading never changes the file";
     }
     EXPECT_FALSE(ReadPrograms(dir + QStringLiteral("missing.xml")));
+}
+
+namespace {
+// Milliseconds to read a Programs.xml of `count` entries, the best of three.
+qint64 readingTime(int count)
+{
+    QByteArray xml = "<third-party-programs>\n";
+    for (int i = 0; i < count; ++i)
+        xml += "<program><title>Program " + QByteArray::number(i) + "</title><cmdline>run%s</cmdline>"
+               "<appliesto>C++</appliesto></program>\n";
+    xml += "</third-party-programs>\n";
+    const QString path = TestEnv::writeFile(tempDir(QStringLiteral("many")) + QStringLiteral("Programs.xml"), xml);
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto programs = ReadPrograms(path);
+        best = std::min(best, clock.elapsed());
+        EXPECT_EQ(programs ? programs->size() : -1, count);
+        if (programs && !programs->isEmpty())
+            EXPECT_EQ(programs->last().title, QStringLiteral("Program %1").arg(count - 1));
+    }
+    return std::max<qint64>(best, 1);
+}
+}
+
+// Reading grows with the file, not with its square: four times the entries take about four
+// times as long (sixteen times when each entry is found by walking from the first).
+TEST(ExternalPrograms, ReadingManyProgramsTakesTimeInProportion)
+{
+    const qint64 small = readingTime(5000);
+    const qint64 large = readingTime(40000);
+    std::printf("Programs.xml: 5,000 entries %lld ms, 40,000 entries %lld ms\n", small, large);
+    ASSERT_LT(large, 20 * small + 50);
+    // And a file of 200,000 entries (about 19 MB) well within the start of the program.
+    const qint64 huge = readingTime(200000);
+    std::printf("Programs.xml: 200,000 entries %lld ms\n", huge);
+    EXPECT_LT(huge, 8000) << "generous for a loaded machine: the benchmark measures the real figure";
 }
 
 TEST(ExternalPrograms, AppliesToLanguagesExactly)

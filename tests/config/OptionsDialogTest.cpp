@@ -6,6 +6,8 @@
 #include "FileTypes.h"
 #include "LoadSettings.h"
 #include "RunningProgram.h"
+#include "WaitUntil.h"
+#include "XmlElement.h"
 #include "Services.h"
 #include "Forms.h"
 #include "Macros.h"
@@ -16,8 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -315,6 +319,51 @@ TEST_F(OptionsDialog, UnreadableProgramsAndFileTypesAreSaidAndKept)
     d.cmdProgAdd->click();
     d.cmdOK->click();
     EXPECT_TRUE(ReadPrograms(TestEnv::appDir() + QStringLiteral("Programs.xml")).has_value());
+}
+
+// Data files of 100 MB are refused at once: the window appears, each file is named once with its
+// size, and the options dialog says why it cannot show them and leaves them as they are.
+TEST_F(OptionsDialog, HugeProgramsAndFileTypesAreRefusedAndTheWindowStillAppears)
+{
+    const qint64 size = qint64(100) << 20;
+    const QStringList paths = {ProgramsPath(), FileTypesPath()};
+    for (const QString &path : paths) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<third-party-programs>");
+        ASSERT_TRUE(f.resize(size)); // sparse: nothing is written
+    }
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.size() >= 2; }, 10000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    QStringList said;
+    for (const auto &m : prompts.messages)
+        said << m.text;
+    for (const QString &path : paths)
+        EXPECT_EQ(said.count(ResStringFormat(970, path, QLocale().formattedDataSize(size, 1))), 1) << said.join('\n').toStdString();
+    EXPECT_EQ(said.size(), 2);
+    // Opening a document asks for the file types again: nothing more is said.
+    w->docs().LoadNewProgrammingDoc(QStringLiteral("C++"));
+    settle();
+    EXPECT_EQ(prompts.messages.size(), 2);
+
+    prompts.messages.clear();
+    {
+        frmOptions d(w.get());
+        ASSERT_EQ(prompts.messages.size(), 2);
+        const QString why = ResStringFormat(971, QLocale().formattedDataSize(size, 1),
+                                            QLocale().formattedDataSize(XmlElement::kMaxFileSize, 0));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(prompts.messages[i].text, ResStringFormatOrBuiltIn(936, paths[i], why));
+        d.cmdOK->click();
+    }
+    for (const QString &path : paths)
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    for (const QString &path : paths)
+        QFile::remove(path);
 }
 
 TEST_F(OptionsDialog, OpenWithMenuShowsOnlyTheProgramsOfTheActiveLanguage)

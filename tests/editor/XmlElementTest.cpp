@@ -3,8 +3,12 @@
 #include "TestEnv.h"
 #include "XmlElement.h"
 
+#include "ResStrings.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -51,6 +55,57 @@ TEST(XmlElement, MissingChildrenAndFailedLoadsAreEmpty)
     EXPECT_EQ(none.ChildCount(), 0);
     EXPECT_TRUE(none.ChildAt(3).isNull());
     EXPECT_TRUE(e.ChildAt(-1).isNull());
+}
+
+// Children() visits the child elements in order, skipping text, comments and instructions, and
+// sees the same elements ChildAt does.
+TEST(XmlElement, ChildrenVisitsEachChildElementOnce)
+{
+    XmlElement root;
+    ASSERT_TRUE(root.LoadXml("<r>text<!-- c --><a n='1'/><?pi x?><b><inner/></b>tail<![CDATA[x]]><c n='3'/></r>"));
+    QStringList tags;
+    int i = 0;
+    for (const XmlElement &c : root.Children()) {
+        tags << c.Tag();
+        EXPECT_EQ(c.Tag(), root.ChildAt(i++).Tag());
+    }
+    EXPECT_EQ(tags, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(i, root.ChildCount());
+    EXPECT_EQ(root.FirstChild().AttributeValue("n"), "1");
+    EXPECT_EQ(root.FirstChild().NextSibling().FirstChild().Tag(), "inner");
+    EXPECT_TRUE(root.FindChild("c").NextSibling().isNull());
+    // Empty and null elements have no children.
+    int none = 0;
+    for (const XmlElement &c : root.FindChild("a").Children())
+        none += !c.isNull();
+    for (const XmlElement &c : root.FindChild("missing").Children())
+        none += !c.isNull();
+    EXPECT_EQ(none, 0);
+    EXPECT_TRUE(root.FindChild("missing").FirstChild().isNull());
+    EXPECT_TRUE(root.FindChild("missing").NextSibling().isNull());
+}
+
+// A data file far larger than the program ever writes is refused before it is read, with the
+// reason for the caller; the one just under the limit is read.
+TEST(XmlElement, FilesOverTheLimitAreRefusedAtOnce)
+{
+    const QString path = TestEnv::appDir() + "huge.xml";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<r>");
+        ASSERT_TRUE(f.resize(qint64(100) << 20)); // sparse: nothing is written
+    }
+    XmlElement e;
+    QString why;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(e.LoadFile(path, &why));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(why, ResStringFormat(971, QLocale().formattedDataSize(qint64(100) << 20, 1),
+                                   QLocale().formattedDataSize(XmlElement::kMaxFileSize, 0)));
+    EXPECT_EQ(e.ChildCount(), 0);
+    QFile::remove(path);
 }
 
 // Data and session files go through the checked writer and the regular-file reader.

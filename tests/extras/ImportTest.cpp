@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <csignal>
 
 class ImportTest : public ExtrasProgram
@@ -79,26 +80,30 @@ TEST_F(ImportTest, RefusedOddAndEmptyDocuments)
     const QString good = make(QStringLiteral("Some text\n"), QStringLiteral("docx"), QStringLiteral("good.docx"));
     const int open = int(documents().size());
 
-    // A broken document: 261 with the converter's reason, no new window.
-    const QString broken = TestEnv::writeFile(tmp.filePath(QStringLiteral("broken.docx")), TestEnv::readFile(good).left(300));
-    EXPECT_EQ(import(broken), nullptr);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(ResString(261))) << prompts.messages[0].text.toStdString();
-    EXPECT_GT(prompts.messages[0].text.size(), ResString(261).size() + 5) << "no reason given";
-    EXPECT_EQ(prompts.messages[0].style & MsgStyle::Exclamation, MsgStyle::Exclamation);
-    EXPECT_EQ(int(documents().size()), open);
+    // A cut-off document, random bytes and a text file under a word-processor name: each is
+    // refused with its name, and no window opens.
+    QRandomGenerator random(5);
+    QByteArray noise(5000, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    const struct { const char *name; QByteArray bytes; } cases[] = {
+        {"broken.docx", TestEnv::readFile(good).left(300)},
+        {"random.docx", noise},
+        {"fake.doc", "just text\r\nsecond line\r\n"},
+    };
+    for (const auto &c : cases) {
+        prompts.messages.clear();
+        EXPECT_EQ(import(TestEnv::writeFile(tmp.filePath(QLatin1String(c.name)), c.bytes)), nullptr) << c.name;
+        ASSERT_EQ(prompts.messages.size(), 1) << c.name;
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(ResStringFormat(972, QLatin1String(c.name))))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(prompts.messages[0].style & MsgStyle::Exclamation, MsgStyle::Exclamation);
+        EXPECT_EQ(int(documents().size()), open) << c.name;
+    }
     prompts.messages.clear();
 
-    // A ".doc" that is really a text file: its text, with the document's line ends.
-    const QString fake = TestEnv::writeFile(tmp.filePath(QStringLiteral("fake.doc")), "just text\r\nsecond line\r\n");
-    frmProgramming *d = import(fake);
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->txtText->Text(), "just text\nsecond line");
-    EXPECT_EQ(d->Caption(), "fake.txt*");
-    d->SetChanged(false);
-
     // One empty paragraph: an empty document.
-    d = import(make(QString(), QStringLiteral("odt"), QStringLiteral("empty.odt")));
+    frmProgramming *d = import(make(QString(), QStringLiteral("odt"), QStringLiteral("empty.odt")));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->txtText->Text(), "");
     EXPECT_TRUE(prompts.messages.isEmpty());
@@ -124,7 +129,7 @@ TEST_F(ImportTest, AHangingConverterIsStoppedAtTheLimit)
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     extras()->converter.program = script;
     extras()->converter.timeoutMs = 1000;
-    const QString doc = TestEnv::writeFile(tmp.filePath(QStringLiteral("a b.docx")), "whatever");
+    const QString doc = TestEnv::writeFile(tmp.filePath(QStringLiteral("a b.rtf")), "{\\rtf1 whatever}");
     const int open = int(documents().size());
     QElapsedTimer clock;
     clock.start();
@@ -147,4 +152,56 @@ TEST_F(ImportTest, AHangingConverterIsStoppedAtTheLimit)
     };
     for (const QString &id : ids)
         EXPECT_FALSE(running(id)) << "process " << id.toStdString() << " still runs";
+}
+
+// Without LibreOffice: a stand-in converter that writes junk for anything, fails, or writes
+// nothing. A file that is not what its name says never reaches it; a failure of the converter
+// is reported with the file's name, never as a document.
+TEST_F(ImportTest, CorruptFilesAndFailedConversionsAreRefusedWithTheName)
+{
+    const QString ran = tmp.filePath(QStringLiteral("ran"));
+    auto converter = [&](const char *action) {
+        const QString script = TestEnv::writeFile(
+            tmp.filePath(QStringLiteral("soffice")),
+            QStringLiteral("#!/bin/sh\necho run >> '%1'\nout=\n"
+                           "while [ $# -gt 1 ]; do [ \"$1\" = --outdir ] && out=$2; shift; done\n%2\n")
+                .arg(ran, QLatin1String(action)).toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+        extras()->converter.program = script;
+    };
+    const int open = int(documents().size());
+    converter("printf '\\344\\270\\200\\344\\270\\201' > \"$out/document.txt\"");
+    QByteArray noise(5000, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    for (const char *name : {"random.docx", "random.odt", "random.doc", "random.rtf"}) {
+        prompts.messages.clear();
+        EXPECT_EQ(import(TestEnv::writeFile(tmp.filePath(QLatin1String(name)), noise)), nullptr) << name;
+        ASSERT_EQ(prompts.messages.size(), 1) << name;
+        EXPECT_EQ(prompts.messages[0].text, ResStringFormat(972, QLatin1String(name)));
+        EXPECT_FALSE(QFile::exists(ran)) << name << ": the converter ran";
+    }
+    EXPECT_EQ(int(documents().size()), open);
+
+    // A well-formed file the converter fails on, or makes nothing of.
+    const QString rtf = TestEnv::writeFile(tmp.filePath(QStringLiteral("letter.rtf")), "{\\rtf1 Hello}");
+    for (const char *action : {"echo 'Error: source file could not be loaded'; exit 3", ": > \"$out/document.txt\"",
+                               "kill -9 $$"}) {
+        converter(action);
+        prompts.messages.clear();
+        EXPECT_EQ(import(rtf), nullptr) << action;
+        ASSERT_EQ(prompts.messages.size(), 1) << action;
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(ResStringFormat(972, QStringLiteral("letter.rtf"))))
+            << prompts.messages[0].text.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(ran));
+    EXPECT_EQ(int(documents().size()), open);
+
+    // The same converter's good result still becomes a document.
+    converter("printf 'Hello\\n' > \"$out/document.txt\"");
+    frmProgramming *d = import(rtf);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtText->Text(), QStringLiteral("Hello"));
+    d->SetChanged(false);
 }

@@ -77,7 +77,7 @@ TEST_F(OpenUrlTest, DownloadsStopAtTheirLimitAndTimeOut)
     ASSERT_TRUE(big.Start(server.url("/big"), 30000, 100 * 1024));
     ASSERT_TRUE(waitFor([&] { return !big.Running(); }));
     EXPECT_FALSE(big.ok());
-    EXPECT_TRUE(big.why().startsWith("> ")) << big.why().toStdString();
+    EXPECT_TRUE(big.why().contains("100")) << big.why().toStdString();
     UrlDownload slow;
     ASSERT_TRUE(slow.Start(server.url("/slow"), 500));
     ASSERT_TRUE(waitFor([&] { return !slow.Running(); }, 10000));

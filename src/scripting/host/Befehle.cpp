@@ -8,6 +8,7 @@
 #include "Download.h"
 #include "EditControl.h"
 #include "FileStream.h"
+#include "ResStrings.h"
 #include "frmProgramming.h"
 
 #include <QApplication>
@@ -246,7 +247,16 @@ QString Befehle::GetWebFileContents(const QVariant &url)
     const QString u = url.toString();
     // Only web addresses: a script must not read local files through this member.
     if (!u.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        vbs::Engine::raiseError(kFileAccess, ResStringFormat(973, u, ResString(974)));
         return QString();
-    return DownloadText(u, 15000);
+    }
+    // The window goes on meanwhile, so Stop (or a newer run) ends the wait.
+    const FetchedText fetched = FetchText(u, m_host->webTimeoutMs, m_host->webLimitBytes,
+                                          [this] { return m_host->generation() == m_generation; });
+    if (!alive())
+        return QString();
+    if (!fetched.ok)
+        vbs::Engine::raiseError(kFileAccess, ResStringFormat(973, u, fetched.why));
+    return fetched.text;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "UrlDownload.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,6 +61,9 @@ public:
     // Where scripts' Debug.Write and Debug.WriteLine go (the script editor's output list; the
     // text of WriteLine ends in "\n"); nowhere while unset.
     std::function<void(const QString &text)> DebugOutput;
+    // GetWebFileContents stops after this long without data, and at this size.
+    int webTimeoutMs = UrlDownload::kIdleTimeout;
+    qint64 webLimitBytes = UrlDownload::kLimit;
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;
 

@@ -1,6 +1,7 @@
 // The script editor driven as a user would: typing, Run, Stop, Save, Close.
 #include "EditControl.h"
 #include "FileHelpers.h"
+#include "LocalHttpServer.h"
 #include "Macros.h"
 #include "ResStrings.h"
 #include "ScriptEditorText.h"
@@ -94,23 +95,34 @@ TEST_F(ScriptEditor, RunWritesIntoTheActiveDocumentAndDrawsDividers)
     EXPECT_EQ(edit()->Text(), QStringLiteral("by key"));
 }
 
-TEST_F(ScriptEditor, StopEndsAnEndlessLoop)
+// Stop ends an endless loop, and a wait for a web address that never answers.
+TEST_F(ScriptEditor, StopEndsAnEndlessLoopAndAWaitForAWebAddress)
 {
-    code->SetText(QStringLiteral("Sub Main\n  Do\n    n = n + 1\n  Loop\nEnd Sub"));
-    QElapsedTimer clock;
-    qint64 stoppedAt = -1;
-    QTimer::singleShot(150, ed, [&] {
-        stoppedAt = clock.elapsed();
-        button("Stop")->trigger();
-    });
-    clock.start();
-    button("Run")->trigger();
-    ASSERT_GE(stoppedAt, 0);
-    EXPECT_LT(clock.elapsed() - stoppedAt, 200);
-    EXPECT_FALSE(w->Scripts().isRunning());
-    // A stopped run is no failure.
-    EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_EQ(ed->lstDebug->count(), 0);
+    LocalHttpServer server;
+    server.routes["/silent"] = {200, "text/plain", {}, true};
+    const struct { QString body; qint64 within; } cases[] = {
+        {QStringLiteral("Do\n    n = n + 1\n  Loop"), 200},
+        {QStringLiteral("x = GetWebFileContents(\"%1\")").arg(server.url("/silent")), 1000},
+    };
+    for (const auto &c : cases) {
+        code->SetText(QStringLiteral("Sub Main\n  %1\n  SetText \"after\"\nEnd Sub").arg(c.body));
+        edit()->SetText(QStringLiteral("kept"));
+        QElapsedTimer clock;
+        qint64 stoppedAt = -1;
+        QTimer::singleShot(150, ed, [&] {
+            stoppedAt = clock.elapsed();
+            button("Stop")->trigger();
+        });
+        clock.start();
+        button("Run")->trigger();
+        ASSERT_GE(stoppedAt, 0);
+        EXPECT_LT(clock.elapsed() - stoppedAt, c.within) << c.body.toStdString();
+        EXPECT_FALSE(w->Scripts().isRunning());
+        // A stopped run is no failure, and it does not go on.
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        EXPECT_EQ(ed->lstDebug->count(), 0);
+        EXPECT_EQ(edit()->Text(), QStringLiteral("kept"));
+    }
     // The editor runs again afterwards.
     code->SetText(QStringLiteral("Sub Main\n SetText \"again\"\nEnd Sub"));
     ed->Run();

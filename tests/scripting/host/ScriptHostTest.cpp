@@ -2,12 +2,15 @@
 #include "ScriptForm.h"
 #include "frmTooltip.h"
 #include "Engine.h"
+#include "LocalHttpServer.h"
+#include "ResStrings.h"
 #include <limits>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 
 using Host = ScriptHostFixture;
@@ -240,12 +243,50 @@ TEST_F(Host, ManySmallEditsAndAHugeTextAreFastAndUndoable)
     EXPECT_LT(big, 5000);
 }
 
-TEST_F(Host, GetWebFileContentsNeverFails)
+// GetWebFileContents reads web addresses within the download limits (here 2 MB and 0.5 s without
+// data); anything else fails into the script with the reason, and the window goes on meanwhile.
+TEST_F(Host, GetWebFileContentsReadsWithinLimitsAndFailsWithTheReason)
 {
-    ASSERT_TRUE(run(QStringLiteral("Sub Main\n SetText \"[\" & GetWebFileContents(\"http://127.0.0.1:9/none\") & "
-                                   "GetWebFileContents(\"file:///etc/passwd\") & GetWebFileContents(Null) & \"]\"\nEnd Sub")));
-    EXPECT_EQ(edit()->Text(), QStringLiteral("[]"));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    LocalHttpServer server;
+    server.routes["/page.txt"] = {200, "text/plain", "Hello \xc3\xa4"};
+    server.routes["/endless"] = {200, "text/plain", {}, false, true};
+    server.routes["/silent"] = {200, "text/plain", {}, true};
+    ScriptHost &host = w->Scripts();
+    host.webTimeoutMs = 500;
+    host.webLimitBytes = 2 << 20;
+    ASSERT_TRUE(run(QStringLiteral("Sub Main\n SetText GetWebFileContents(\"%1\")\nEnd Sub").arg(server.url("/page.txt"))));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("Hello ä"));
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    const struct { QString argument, address, reason; } cases[] = {
+        {'"' + server.url("/endless") + '"', server.url("/endless"), ResStringFormat(975, QLocale().formattedDataSize(2 << 20, 0))},
+        {'"' + server.url("/silent") + '"', server.url("/silent"), ResStringFormat(976, QStringLiteral("0.5"))},
+        {"\"file:///etc/passwd\"", "file:///etc/passwd", ResString(974)},
+        {"\"ftp://127.0.0.1/x\"", "ftp://127.0.0.1/x", ResString(974)},
+        {"Null", "", ResString(974)},
+        {"\"http://127.0.0.1:9/none\"", "http://127.0.0.1:9/none", QString()}, // the system's words
+    };
+    for (const auto &c : cases) {
+        ticks = 0;
+        ASSERT_TRUE(run(QStringLiteral("Sub Main\n On Error Resume Next\n x = GetWebFileContents(%1)\n"
+                                       " SetText Err.Number & \"|\" & Err.Description & \"|\" & Len(x)\nEnd Sub").arg(c.argument)));
+        const QString text = edit()->Text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("75|") + ResStringFormat(973, c.address, c.reason))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("|0"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(": |"))) << "no reason given";
+        if (c.address.contains(QLatin1String("silent")))
+            EXPECT_GT(ticks, 5); // events ran during the wait
+    }
+    // Without On Error the run stops with the script error message and its reason.
+    prompts.messages.clear();
+    EXPECT_FALSE(run(QStringLiteral("Sub Main\n x = GetWebFileContents(\"%1\")\nEnd Sub").arg(server.url("/endless"))));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(ResStringFormat(975, QLocale().formattedDataSize(2 << 20, 0))))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("(ID 75)")));
 }
 
 TEST_F(Host, TipBoxAndStartupMacro)

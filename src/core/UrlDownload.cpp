@@ -1,9 +1,13 @@
 #include "UrlDownload.h"
 
+#include "ResStrings.h"
+
+#include <QEventLoop>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 UrlDownload::UrlDownload(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
@@ -23,9 +27,10 @@ bool UrlDownload::Start(const QString &address, int timeoutMs, qint64 limitBytes
     m_contentType.clear();
     m_why.clear();
     m_limit = limitBytes;
+    m_timeoutMs = timeoutMs;
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        m_why = address.trimmed();
+        m_why = ResString(974);
         return false;
     }
     QNetworkRequest request(url);
@@ -53,6 +58,21 @@ void UrlDownload::Cancel()
     }
 }
 
+bool UrlDownload::Wait(const std::function<bool()> &keepWaiting)
+{
+    QEventLoop loop;
+    connect(this, &UrlDownload::finished, &loop, &QEventLoop::quit);
+    QTimer ask;
+    connect(&ask, &QTimer::timeout, this, [&] {
+        if (keepWaiting && !keepWaiting())
+            Cancel();
+    });
+    ask.start(50);
+    if (Running())
+        loop.exec();
+    return m_ok;
+}
+
 void UrlDownload::onFinished()
 {
     QNetworkReply *reply = m_reply;
@@ -62,9 +82,12 @@ void UrlDownload::onFinished()
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_tooLarge) {
-        m_why = QStringLiteral("> ") + QLocale().formattedDataSize(m_limit, 0);
+        m_why = ResStringFormat(975, QLocale().formattedDataSize(m_limit, 0));
     } else if (m_cancelled) {
         m_why = reply->errorString();
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // Nobody cancelled: the transfer timeout did.
+        m_why = ResStringFormat(976, QString::number(m_timeoutMs / 1000.0));
     } else if (reply->error() != QNetworkReply::NoError) {
         // HTTP errors name the status; the rest (host not found, time-out, refused) say Qt's why.
         m_why = status >= 400 ? QStringLiteral("HTTP %1 %2")

@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include <QNetworkReply>
 
 class QNetworkAccessManager;
-class QTimer;
 
 // One download of an http or https address, without blocking the window: redirects followed,
 // stopped after `timeoutMs` without data and at `limitBytes`. Tells its progress and ends with
@@ -19,10 +19,14 @@ public:
     explicit UrlDownload(QObject *parent = nullptr);
     ~UrlDownload() override;
     static constexpr qint64 kLimit = 50LL * 1024 * 1024;
+    static constexpr int kIdleTimeout = 30000;
 
     // False (with why()) when the address is not an http or https address.
-    bool Start(const QString &address, int timeoutMs = 30000, qint64 limitBytes = kLimit);
+    bool Start(const QString &address, int timeoutMs = kIdleTimeout, qint64 limitBytes = kLimit);
     void Cancel();
+    // Waits until the download ends while window events, user input too, go on; cancels it as
+    // soon as `keepWaiting` (asked a few times a second) says no. Returns ok().
+    bool Wait(const std::function<bool()> &keepWaiting = {});
     bool Running() const { return m_reply != nullptr; }
     bool ok() const { return m_ok; }
     bool Cancelled() const { return m_cancelled; }
@@ -42,6 +46,7 @@ private:
     QByteArray m_contentType;
     QString m_why;
     qint64 m_limit = kLimit;
+    int m_timeoutMs = kIdleTimeout;
     bool m_ok = false;
     bool m_cancelled = false;
     bool m_tooLarge = false;

@@ -1,10 +1,12 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the tests: each path answers with a fixed status, type
-// and body, or never answers at all.
+// and body, never answers at all, or sends a body without end (bounded, so a test that forgets
+// to stop reading still ends).
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 
 class LocalHttpServer : public QTcpServer
 {
@@ -14,7 +16,9 @@ public:
         QByteArray contentType = "text/html";
         QByteArray body;
         bool hang = false;
+        bool endless = false;
     };
+    static constexpr qint64 kEndlessBound = qint64(1) << 30;
     LocalHttpServer()
     {
         listen(QHostAddress::LocalHost, 0);
@@ -42,6 +46,19 @@ private:
         const Route r = routes.value(path, Route{404, "text/plain", "not here"});
         if (r.hang)
             return;
+        if (r.endless) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: " + r.contentType + "\r\nConnection: close\r\n\r\n");
+            auto sent = std::make_shared<qint64>(0);
+            auto more = [s, sent] {
+                const QByteArray chunk(64 * 1024, 'x');
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * chunk.size()
+                       && *sent < kEndlessBound)
+                    *sent += s->write(chunk);
+            };
+            connect(s, &QTcpSocket::bytesWritten, s, more);
+            more();
+            return;
+        }
         s->write("HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Not Found")
                  + "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: " + QByteArray::number(r.body.size())
                  + "\r\nConnection: close\r\n\r\n" + r.body);
