@@ -1,5 +1,6 @@
 // The one way the program writes a file: checked at every step, keeping the file's identity.
 #include "FileHelpers.h"
+#include "OwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -120,8 +121,8 @@ bool writeInPlace(const QString &target, const struct stat &st, const QByteArray
     }
     const QString aside = asidePath(target);
     QString why;
-    QDir().mkpath(SavingAsideFolder());
-    if (!WriteFileAtomic(aside, old, &why)) {
+    // The copy is the user's text: private, whatever the file's own rights.
+    if (!WritePrivateFile(aside, old, &why)) {
         if (error)
             *error = tr("The old content could not be copied aside to %1 before rewriting the file: %2")
                          .arg(QDir::toNativeSeparators(SavingAsideFolder()), why);
