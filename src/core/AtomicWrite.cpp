@@ -153,6 +153,19 @@ bool writeInPlace(const QString &target, const struct stat &st, const QByteArray
     return false;
 }
 
+bool writeAndCommit(QSaveFile &f, const QByteArray &bytes, QString *error)
+{
+    if (!WriteAllChecked(f, bytes, error)) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool folderWritable(const QString &target)
 {
     const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
@@ -222,13 +235,19 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
             return writeInPlace(target, st, bytes, error);
         }
     }
-    if (!WriteAllChecked(f, bytes, error)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
+    return writeAndCommit(f, bytes, error);
+}
+
+bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    MakePrivateFolder(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
         return false;
     }
-    return true;
+    // A file system without modes refuses this; the copy is still better written than lost.
+    ::fchmod(f.handle(), 0600);
+    return writeAndCommit(f, bytes, error);
 }

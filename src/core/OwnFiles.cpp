@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -103,27 +102,5 @@ bool MakePrivateFolder(const QString &path)
         return false;
     if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0700)
         ::chmod(native.constData(), 0700);
-    return true;
-}
-
-bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    MakePrivateFolder(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    // A file system without modes refuses this; the copy is still better written than lost.
-    ::fchmod(f.handle(), 0600);
-    if (!WriteAllChecked(f, bytes, error)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
     return true;
 }

@@ -1,12 +1,15 @@
 // The copies the program keeps of the user's text: backups beside a document have the
 // document's rights; recovery files and sessions are the user's alone.
 #include "BackupFiles.h"
+#include "Documents.h"
+#include "EditControl.h"
 #include "RunningProgram.h"
 #include "SessionSaving.h"
 #include "TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -49,8 +52,8 @@ TEST_F(PrivateCopiesTest, BackupsTakeTheDocumentsModeOwnerAndGroup)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = file(c.name, "old\n");
-        ASSERT_EQ(::chmod(QFile::encodeName(path), c.mode), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(path), c.owner, c.owner == ::geteuid() ? ::getegid() : c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.owner == ::geteuid() ? ::getegid() : c.owner), 0);
         frmProgramming *doc = w->docs().OpenNewFile(path);
         doc->txtText->SetText("new\n");
         ASSERT_TRUE(doc->Save());
@@ -67,13 +70,13 @@ TEST_F(PrivateCopiesTest, RecoveryFilesAndSessionsAreTheUsersAlone)
     // Folders and files of an earlier version, open to everyone: tightened when next written.
     const QString recovery = BackupFiles::RecoveryFolder();
     QDir().mkpath(recovery);
-    ::chmod(QFile::encodeName(recovery), 0755);
+    ::chmod(QFile::encodeName(recovery).constData(), 0755);
     const QString olderFile = TestEnv::writeFile(recovery + "Report.txt.xml", "older");
-    ::chmod(QFile::encodeName(olderFile), 0644);
+    ::chmod(QFile::encodeName(olderFile).constData(), 0644);
     const QString session = SessionSaving::AutosavePath();
     TestEnv::writeFile(session, "<session/>");
-    ::chmod(QFile::encodeName(session), 0644);
-    ::chmod(QFile::encodeName(QFileInfo(session).absolutePath()), 0755);
+    ::chmod(QFile::encodeName(session).constData(), 0644);
+    ::chmod(QFile::encodeName(QFileInfo(session).absolutePath()).constData(), 0755);
 
     frmProgramming *doc = w->docs().OpenNewFile(file("Report.txt", "old"));
     doc->txtText->SetText("unsaved text");

@@ -153,7 +153,7 @@ TEST(BackupFiles, ABackupNeverOpensToAGroupTheDocumentDidNotName)
     ASSERT_TRUE(::mkdtemp(tmpl));
     ::chmod(tmpl, 0777);
     const QString doc = TestEnv::writeFile(QString::fromLocal8Bit(tmpl) + "/team.txt", "text");
-    ::chmod(QFile::encodeName(doc), 0664); // root's group may write, others read
+    ::chmod(QFile::encodeName(doc).constData(), 0664); // root's group may write, others read
 
     QString backup, why;
     ASSERT_EQ(::setegid(65534), 0);
@@ -164,7 +164,7 @@ TEST(BackupFiles, ABackupNeverOpensToAGroupTheDocumentDidNotName)
 
     EXPECT_EQ(backup, doc + ".BAK1") << why.toStdString();
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(backup), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(backup).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_mode & 0777, 0604u);
     EXPECT_EQ(TestEnv::readFile(backup), "copy");

@@ -21,7 +21,7 @@ TEST(MailCopies, LeftoversOfEndedRunsGoAndNothingElse)
     const QString own = MailCopies::MakeFolder(temp.path());
     ASSERT_FALSE(own.isEmpty());
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(own), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // No process has this number: its run has ended.
@@ -43,7 +43,7 @@ TEST(MailCopies, LeftoversOfEndedRunsGoAndNothingElse)
     // Another user's folder under the name is not this user's to remove.
     if (::geteuid() == 0) {
         const QString theirs = TestEnv::writeFile(root + "scrivolant-mail-999999997-Theirs/x.txt", "x");
-        ASSERT_EQ(::chown(QFile::encodeName(QFileInfo(theirs).absolutePath()), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(QFileInfo(theirs).absolutePath()).constData(), 65534, 65534), 0);
         EXPECT_EQ(MailCopies::RemoveLeftovers(temp.path()), 0);
         EXPECT_TRUE(QFileInfo::exists(theirs));
     }

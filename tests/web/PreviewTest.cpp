@@ -147,25 +147,25 @@ TEST_F(PreviewTest, SomethingPlantedUnderThePreviewNameIsNeverWrittenThrough)
         {"link to the user's file", [&](const QString &n) { QFile::link(victim, n); }, true},
         {"link to a missing file", [&](const QString &n) { QFile::link(missing, n); }, true},
         {"link to a read-only file", [&](const QString &n) { QFile::link(readOnly, n); }, true},
-        {"hard link to the user's file", [&](const QString &n) { ::link(QFile::encodeName(victim), QFile::encodeName(n)); }, false},
+        {"hard link to the user's file", [&](const QString &n) { ::link(QFile::encodeName(victim).constData(), QFile::encodeName(n).constData()); }, false},
         {"the other user's own file", [&](const QString &n) { TestEnv::writeFile(n, "theirs"); }, true},
     };
     int i = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestEnv::writeFile(victim, "ssh-ed25519 AAAA the user's key\n");
-        ::chmod(QFile::encodeName(victim), 0600);
+        ::chmod(QFile::encodeName(victim).constData(), 0600);
         QFile::remove(missing);
         TestEnv::writeFile(readOnly, "kept as it is\n");
-        ::chmod(QFile::encodeName(readOnly), 0444);
+        ::chmod(QFile::encodeName(readOnly).constData(), 0444);
 
         const QString folder = pages.path() + QStringLiteral("/shared%1").arg(++i);
         const QString doc = TestEnv::writeFile(folder + "/notes.html", "<title>N</title>");
-        ::chmod(QFile::encodeName(folder), 01777);
+        ::chmod(QFile::encodeName(folder).constData(), 01777);
         const QString planted = folder + "/_sv_temp.htm";
         c.plant(planted);
         if (c.theirs)
-            ASSERT_EQ(::fchownat(AT_FDCWD, QFile::encodeName(planted), kOther, kOther, AT_SYMLINK_NOFOLLOW), 0);
+            ASSERT_EQ(::fchownat(AT_FDCWD, QFile::encodeName(planted).constData(), kOther, kOther, AT_SYMLINK_NOFOLLOW), 0);
         const struct stat before = lstatOf(planted);
 
         frmProgramming *d = w->docs().OpenNewFile(doc);
@@ -213,7 +213,7 @@ TEST_F(PreviewTest, OnlyTheFileThePreviewWroteIsRemoved)
 
     // Another file is moved under the name: closing the document leaves it alone.
     const QString other = TestEnv::writeFile(pages.path() + "/site/other.htm", "someone's page");
-    ASSERT_EQ(::rename(QFile::encodeName(other), QFile::encodeName(previewFile)), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(previewFile).constData()), 0);
     doc->SetChanged(false);
     closeWindow(doc);
     EXPECT_EQ(TestEnv::readFile(previewFile), "someone's page");
