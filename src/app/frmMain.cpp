@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "BackupFiles.h"
+#include "OwnFiles.h"
 #include "CommandRegistry.h"
 #include "FrameCommands.h"
 #include "WebWindows.h"
@@ -359,7 +360,7 @@ void frmMain::Load()
     SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QString::number(starts + 1));
 
     // The recovery folder belongs to the installation; a start without it must not stop here.
-    QDir().mkpath(BackupFiles::RecoveryFolder());
+    MakePrivateFolder(BackupFiles::RecoveryFolder());
     // Files of copies that crashed are offered too; those of copies still running are not.
     BackupFiles::AdoptOrphanedFolders();
     if (BackupFiles::HasRecoveryFiles()) {

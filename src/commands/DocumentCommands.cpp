@@ -2,6 +2,7 @@
 #include "DocumentCommands.h"
 
 #include "AppFolder.h"
+#include "Documents.h"
 #include "EditControl.h"
 #include "FileHelpers.h"
 #include "FileStream.h"
@@ -163,7 +164,7 @@ void DocumentCommands::insertFromDialog(bool content, int caption)
     }
     // A device, pipe or socket would never end or never answer: refused, saying why.
     if (const QString why = NotRegularFileReason(files.first()); !why.isEmpty()) {
-        QString text = ResStringFormat(274, files.first()) + QStringLiteral("\n\n") + why;
+        QString text = Documents::OpenFailureText(files.first(), why);
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
         Prompts::instance().message(m_ctx.owner, text, MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
         return;

@@ -1,5 +1,6 @@
 // The one way the program writes a file: checked at every step, keeping the file's identity.
 #include "FileHelpers.h"
+#include "OwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -120,8 +121,8 @@ bool writeInPlace(const QString &target, const struct stat &st, const QByteArray
     }
     const QString aside = asidePath(target);
     QString why;
-    QDir().mkpath(SavingAsideFolder());
-    if (!WriteFileAtomic(aside, old, &why)) {
+    // The copy is the user's text: private, whatever the file's own rights.
+    if (!WritePrivateFile(aside, old, &why)) {
         if (error)
             *error = tr("The old content could not be copied aside to %1 before rewriting the file: %2")
                          .arg(QDir::toNativeSeparators(SavingAsideFolder()), why);
@@ -150,6 +151,19 @@ bool writeInPlace(const QString &target, const struct stat &st, const QByteArray
             *error += QLatin1Char('\n') + tr("The previous content is kept in %1.").arg(QDir::toNativeSeparators(aside));
     }
     return false;
+}
+
+bool writeAndCommit(QSaveFile &f, const QByteArray &bytes, QString *error)
+{
+    if (!WriteAllChecked(f, bytes, error)) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool folderWritable(const QString &target)
@@ -221,13 +235,19 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
             return writeInPlace(target, st, bytes, error);
         }
     }
-    if (!WriteAllChecked(f, bytes, error)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
+    return writeAndCommit(f, bytes, error);
+}
+
+bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    MakePrivateFolder(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
         return false;
     }
-    return true;
+    // A file system without modes refuses this; the copy is still better written than lost.
+    ::fchmod(f.handle(), 0600);
+    return writeAndCommit(f, bytes, error);
 }

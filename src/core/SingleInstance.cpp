@@ -17,6 +17,13 @@ namespace {
 // Marks a hand-over, so a stray client of another program is not taken for one.
 constexpr quint32 kMagic = 0x53764f70; // "SvOp"
 constexpr char kAck = 'K';
+// A connection that has not said everything by then is dropped.
+constexpr int kMessageTimeoutMs = 30000;
+
+quint32 bigEndian32(const char *p)
+{
+    return (quint32(uchar(p[0])) << 24) | (quint32(uchar(p[1])) << 16) | (quint32(uchar(p[2])) << 8) | quint32(uchar(p[3]));
+}
 }
 
 SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
@@ -50,6 +57,9 @@ SingleInstance::Outcome SingleInstance::handOver(const QString &name, const QStr
         out.setVersion(QDataStream::Qt_6_0);
         out << kMagic << names;
     }
+    // Too much for one hand-over: the running copy would refuse it.
+    if (message.size() > kMaxMessageBytes || quint32(names.size()) > kMaxNames)
+        return Outcome::Alone;
     socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMs))
         return Outcome::Alone;
@@ -91,23 +101,65 @@ void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        QTimer::singleShot(kMessageTimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }
 }
 
+// The stream format of the hand-over (magic, QStringList as QDataStream writes it), read by hand:
+// every length is checked against what has arrived before anything is allocated for it.
+SingleInstance::Message SingleInstance::ParseMessage(const QByteArray &bytes, QStringList *names)
+{
+    const char *p = bytes.constData();
+    const qsizetype size = bytes.size();
+    if (size >= 4 && bigEndian32(p) != kMagic)
+        return Message::Malformed;
+    if (size < 8)
+        return Message::Incomplete;
+    const quint32 count = bigEndian32(p + 4);
+    if (count > kMaxNames)
+        return Message::Malformed;
+    QStringList list;
+    qsizetype at = 8;
+    for (quint32 i = 0; i < count; ++i) {
+        if (size - at < 4)
+            return Message::Incomplete;
+        const quint32 length = bigEndian32(p + at);
+        at += 4;
+        if (length == 0xFFFFFFFF) { // a null string
+            list.append(QString());
+            continue;
+        }
+        if (length % 2 != 0 || length > quint32(kMaxMessageBytes))
+            return Message::Malformed;
+        if (size - at < qsizetype(length))
+            return Message::Incomplete;
+        QString name(qsizetype(length / 2), Qt::Uninitialized);
+        for (qsizetype c = 0; c < name.size(); ++c)
+            name[c] = QChar(ushort((uchar(p[at + 2 * c]) << 8) | uchar(p[at + 2 * c + 1])));
+        at += length;
+        list.append(name);
+    }
+    if (at != size)
+        return Message::Malformed;
+    *names = list;
+    return Message::Done;
+}
+
 void SingleInstance::onReadyRead(QLocalSocket *socket)
 {
-    QDataStream in(socket);
-    in.setVersion(QDataStream::Qt_6_0);
-    in.startTransaction();
-    quint32 magic = 0;
+    QByteArray &pending = m_pending[socket];
+    // Never more than one message's worth is kept, however much the client sends.
+    pending += socket->read(kMaxMessageBytes + 1 - pending.size());
     QStringList names;
-    in >> magic >> names;
-    if (!in.commitTransaction())
+    const Message parsed = ParseMessage(pending, &names);
+    if (parsed == Message::Incomplete && pending.size() <= kMaxMessageBytes)
         return; // the rest has not arrived yet
-    if (magic != kMagic) {
+    m_pending.remove(socket);
+    if (parsed != Message::Done) {
         socket->abort();
         return;
     }

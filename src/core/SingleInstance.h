@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -28,6 +29,14 @@ public:
     Outcome Start(const QStringList &names, int timeoutMs = 5000);
     bool IsServing() const;
 
+    // What one hand-over may hold. A longer one is refused: the later start then opens its
+    // names in a window of its own.
+    static constexpr qsizetype kMaxMessageBytes = qsizetype(1) << 20;
+    static constexpr quint32 kMaxNames = 10000;
+    // A hand-over as it arrives: incomplete (wait for more), done (`names` set) or malformed.
+    enum class Message { Incomplete, Done, Malformed };
+    static Message ParseMessage(const QByteArray &bytes, QStringList *names);
+
 signals:
     // A later start handed these names over (possibly none: it only wants the window raised).
     void FilesReceived(const QStringList &names);
@@ -39,4 +48,5 @@ private:
     void onReadyRead(QLocalSocket *socket);
 
     QLocalServer *m_server = nullptr;
+    QHash<QLocalSocket *, QByteArray> m_pending; // what each connection sent so far
 };

@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "FileHelpers.h"
+#include "OwnFiles.h"
 #include "FileStream.h"
 #include "Cp1252.h"
 #include "PathHelpers.h"
@@ -14,6 +15,8 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 #include <memory>
 
 namespace BackupFiles {
@@ -38,6 +41,21 @@ QString NextBackupName(const QString &path)
             highest = n;
     }
     return path + QStringLiteral(".BAK") + QString::number(highest + 1);
+}
+
+QString WriteBackup(const QString &document, const QByteArray &bytes, QString *error)
+{
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(document).constData(), &st) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = NextBackupName(document);
+        int err = 0;
+        if (CreateNewFile(name, bytes, known ? &st : nullptr, error, &err))
+            return name;
+        if (err != EEXIST)
+            return QString();
+    }
+    return QString();
 }
 
 namespace {
@@ -354,7 +372,8 @@ void ClaimRecoveryFolder(bool separate)
     Claim &c = claim();
     c.release();
     const QString root = RecoveryRoot();
-    QDir().mkpath(root);
+    // The recovery files hold unsaved text: only this user may look in.
+    MakePrivateFolder(root);
     if (!separate) {
         if (auto lock = lockFolder(root)) {
             c.folder = root;
@@ -366,7 +385,7 @@ void ClaimRecoveryFolder(bool separate)
         const QString name = QString(kInstancePrefix) + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
                            + QString::number(QRandomGenerator::global()->generate() % 0x10000, 16);
         const QString folder = root + name + QLatin1Char('/');
-        if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
+        if (QFileInfo::exists(folder) || !QDir().mkpath(folder) || !MakePrivateFolder(folder))
             continue;
         if (auto lock = lockFolder(folder)) {
             c.folder = folder;
@@ -451,7 +470,7 @@ QString UnreadableFolder()
 QString KeepUnreadable(const QString &path)
 {
     const QString folder = UnreadableFolder();
-    QDir().mkpath(folder);
+    MakePrivateFolder(folder);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss "));
     QString target = folder + stamp + FileNameOf(path);
     for (int n = 2; QFileInfo::exists(target); ++n)

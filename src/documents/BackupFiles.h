@@ -11,6 +11,11 @@ namespace BackupFiles {
 // The next backup of `path`: path + ".BAK" + (highest existing number + 1). Gaps are not filled;
 // names whose rest after ".BAK" is empty or not a number are ignored.
 QString NextBackupName(const QString &path);
+// Writes the next backup of `document` with these bytes and returns its name (empty, with
+// `error`, when it failed). The backup is a new file, never one that was there under the name
+// (a name taken meanwhile moves on to the next number), and it takes the document's mode, owner
+// and group as far as this user may give them.
+QString WriteBackup(const QString &document, const QByteArray &bytes, QString *error = nullptr);
 
 // What a recovery file holds.
 struct Recovery {

@@ -2,6 +2,7 @@
 
 #include "DocumentHost.h"
 #include "EditControl.h"
+#include "FileHelpers.h"
 #include "FileTypes.h"
 #include "PathHelpers.h"
 #include "Prompts.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <utility>
 
 QString Documents::LastFolder()
 {
@@ -48,7 +50,7 @@ frmProgramming *Documents::OpenProgDoc(const QString &path, QString *error)
     frmProgramming *doc = language ? LoadNewProgrammingDoc(*language) : LoadNewDoc();
     if (QFileInfo(path).isDir()) {
         if (error)
-            *error = QStringLiteral("It is a folder.");
+            *error = NotRegularFileReason(path);
         return doc;
     }
     doc->LoadFile(path, error);
@@ -73,16 +75,45 @@ frmProgramming *Documents::OpenNewFile(const QString &path)
             if (RecentChanged)
                 RecentChanged();
         }
+    } else if (m_batch > 0) {
+        m_batchFailed.append({path, error});
     } else {
-        QString text = ResStringFormat(274, path);
-        // The reason the system gave (no access, too large ...) helps more than a guess.
-        if (!error.isEmpty())
-            text += QStringLiteral("\n\n") + error;
-        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-        Prompts::instance().message(m_host ? m_host->DialogParent() : nullptr, text, MsgStyle::Exclamation,
-                                    QStringLiteral("Scrivolant"));
+        tellFailures({{path, error}});
     }
     return doc;
+}
+
+QString Documents::OpenFailureText(const QString &path, const QString &reason)
+{
+    const QFileInfo info(path);
+    const bool refused = !NotRegularFileReason(path).isEmpty() || (info.isFile() && info.size() > EditControl::kMaxFileSize);
+    QString text = refused ? ResStringFormatOrBuiltIn(962, path) : ResStringFormat(274, path);
+    // The reason the system gave (no access, too large ...) helps more than a guess.
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    return text;
+}
+
+void Documents::tellFailures(const QList<std::pair<QString, QString>> &failed)
+{
+    if (failed.isEmpty())
+        return;
+    QString text;
+    if (failed.size() == 1) {
+        text = OpenFailureText(failed.first().first, failed.first().second);
+    } else {
+        // Many names at once (a pattern, a hand-over) get one message, not a box for each.
+        constexpr int kListed = 50;
+        text = ResStringFormatOrBuiltIn(963, QString::number(failed.size())) + QLatin1Char('\n');
+        for (qsizetype i = 0; i < failed.size() && i < kListed; ++i)
+            text += QLatin1Char('\n') + failed[i].first
+                  + (failed[i].second.isEmpty() ? QString() : QStringLiteral(" (") + failed[i].second + QLatin1Char(')'));
+        if (failed.size() > kListed)
+            text += QLatin1Char('\n') + ResStringFormatOrBuiltIn(964, QString::number(failed.size() - kListed));
+    }
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    Prompts::instance().message(m_host ? m_host->DialogParent() : nullptr, text, MsgStyle::Exclamation,
+                                QStringLiteral("Scrivolant"));
 }
 
 void Documents::OpenFiles(const QStringList &paths)
@@ -106,4 +137,5 @@ void Documents::EndBatch()
     }
     m_batchFolder.clear();
     m_batchRecent.clear();
+    tellFailures(std::exchange(m_batchFailed, {}));
 }

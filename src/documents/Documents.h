@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class DocumentHost;
 class frmProgramming;
@@ -19,7 +21,8 @@ public:
     // A new empty document window with that language, shown and active.
     frmProgramming *LoadNewProgrammingDoc(const QString &language);
     // Opens the file as a new document and records it (last-used folder, recent files). A file
-    // that cannot be read leaves the new, empty window open and says why. Returns the window.
+    // that cannot be read leaves the new, empty window open and says why; inside a batch the
+    // files that failed are told in one message at its end. Returns the window.
     frmProgramming *OpenNewFile(const QString &path);
     // Loads the file into a new document window without recording anything; on failure the
     // window stays (empty) and `error` says why.
@@ -31,6 +34,10 @@ public:
     // once writes the store twice instead of twice per file.
     void BeginBatch() { ++m_batch; }
     void EndBatch();
+
+    // The message for a file that could not be opened: one refused for what it is (not a file,
+    // too large) says just that; another failure asks to check that it exists and may be read.
+    static QString OpenFailureText(const QString &path, const QString &reason);
 
     // The folder the open and save dialogs start in: the last one used ("Konfig" / "Pfad"), or
     // the user's documents folder (or home) when none was used yet or it is gone.
@@ -50,4 +57,6 @@ private:
     int m_batch = 0;
     QString m_batchFolder;       // last-used folder to record at the end of the batch
     QStringList m_batchRecent;   // files to put into the recent list, in opening order
+    QList<std::pair<QString, QString>> m_batchFailed; // files that could not be opened, and why
+    void tellFailures(const QList<std::pair<QString, QString>> &failed);
 };

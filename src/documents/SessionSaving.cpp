@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "FileHelpers.h"
+#include "OwnFiles.h"
 #include "XmlElement.h"
 
 #include <QDir>
@@ -31,8 +32,8 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
     current.AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
     for (const Entry &e : others)
         root.AppendChild(tagOf(e), e.value);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return root.SaveFile(path);
+    // Which files the user had open is nobody else's business.
+    return WritePrivateFile(path, root.ToBytes());
 }
 
 void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,

@@ -10,6 +10,7 @@
 #include "EditControl.h"
 #include "FileStream.h"
 #include "FileTypes.h"
+#include "OwnFiles.h"
 #include "LanguageScheme.h"
 #include "LoadSettings.h"
 #include "PathHelpers.h"
@@ -503,10 +504,10 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
     dropRecoveryFile();
     SetCaption(FileNameOf(m_curFilename));
     if (settingOn("Save", "CreateBackupFiles", "0")) {
-        const QString backup = BackupFiles::NextBackupName(m_curFilename);
         QString why;
-        if (!WriteTextFile(backup, txtText->Text(), &why))
-            Prompts::instance().message(this, tr("The backup copy %1 could not be written.\n\n%2").arg(backup, why),
+        if (BackupFiles::WriteBackup(m_curFilename, txtText->Text().toUtf8(), &why).isEmpty())
+            Prompts::instance().message(this, tr("The backup copy %1 could not be written.\n\n%2")
+                                                  .arg(BackupFiles::NextBackupName(m_curFilename), why),
                                         MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
     }
     return true;
@@ -561,7 +562,7 @@ void frmProgramming::AutosaveDocument()
     if (m_host)
         m_host->TimedStatusMsg(ResString(281), 2);
     const QString folder = BackupFiles::RecoveryFolder();
-    QDir().mkpath(folder);
+    MakePrivateFolder(folder);
     BackupFiles::Recovery r{windowTitle(), m_curFilename, Language(), txtText->Text(), txtText->Encoding(),
                             txtText->LineEnd()};
     // The window keeps rewriting the file it chose first; the first window with a caption takes
@@ -574,7 +575,7 @@ void frmProgramming::AutosaveDocument()
         while (recoveryFilesInUse().contains(path));
     }
     QString why;
-    if (!WriteTextFile(path, BackupFiles::RecoveryText(r), &why)) {
+    if (!WritePrivateFile(path, BackupFiles::RecoveryText(r).toUtf8(), &why)) {
         // A message box at every tick would bury the user; the status bar says it at each failure.
         if (m_host)
             m_host->TimedStatusMsg(tr("The recovery file could not be written: %1").arg(why), 2);

@@ -3,7 +3,9 @@
 
 #include "Documents.h"
 #include "EditControl.h"
+#include "MailCopies.h"
 #include "MailLink.h"
+#include "OwnFiles.h"
 #include "PathHelpers.h"
 #include "Prompts.h"
 #include "ResStrings.h"
@@ -12,10 +14,10 @@
 #include "frmProgramming.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -36,16 +38,17 @@ void OutputExtras::Send()
     const QString body = doc->txtText->Text();
     const MailLink::Plan plan = MailLink::Make(subject, body, !mailProgram.isEmpty());
     if (plan.attach) {
-        // The mail program reads the attachment after we hand it over: the folder stays.
-        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/scrivolant-mail-XXXXXX"));
-        folder.setAutoRemove(false);
-        const QString file = folder.path() + QLatin1Char('/') + MailLink::AttachmentName(subject);
-        QFile out(file);
-        if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(body.toUtf8()) < 0 || !out.flush()) {
-            warn(parentWindow(), ResStringFormat(942, out.errorString()));
+        // The mail program reads the attachment after we hand it over: the folder stays until
+        // the program ends. The copy is the user's text: only the user may read it.
+        const QString folder = MailCopies::MakeFolder();
+        const QString file = folder + QLatin1Char('/') + MailLink::AttachmentName(subject);
+        QString why = qt_error_string(EACCES);
+        if (folder.isEmpty() || !CreateNewFile(file, body.toUtf8(), nullptr, &why)) {
+            MailCopies::RemoveFolder(folder);
+            warn(parentWindow(), ResStringFormatOrBuiltIn(961, why));
             return;
         }
-        out.close();
+        m_mailFolders.append(folder);
         if (StartMailProgram({QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
                               QStringLiteral("--attach"), file}))
             return;

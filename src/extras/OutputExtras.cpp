@@ -3,12 +3,16 @@
 
 #include "CommandRegistration.h"
 #include "DocumentPrinter.h"
+#include "MailCopies.h"
+#include "Prompts.h"
+#include "ResStrings.h"
 #include "Services.h"
 #include "WindowAppearance.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -56,11 +60,44 @@ OutputExtras::OutputExtras(QObject *parent) : QObject(parent)
     ShowPreview = [](QPrintPreviewDialog *dialog) { dialog->exec(); };
     OpenMailLink = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     mailProgram = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    StartMailProgram = [this](const QStringList &args) { return QProcess::startDetached(mailProgram, args); };
+    StartMailProgram = [this](const QStringList &args) { return RunMailProgram(args); };
+    // Copies handed to the mail program by runs that have ended.
+    MailCopies::RemoveLeftovers();
     registerCommands();
 }
 
-OutputExtras::~OutputExtras() = default;
+OutputExtras::~OutputExtras()
+{
+    for (const QString &folder : std::as_const(m_mailFolders))
+        MailCopies::RemoveFolder(folder);
+    // A mail program still running (some stay until the mail is sent) is not ended with us.
+    for (QProcess *p : findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly)) {
+        p->disconnect(this);
+        if (p->state() != QProcess::NotRunning)
+            p->setParent(nullptr);
+    }
+}
+
+bool OutputExtras::RunMailProgram(const QStringList &args)
+{
+    auto *p = new QProcess(this);
+    p->setStandardInputFile(QProcess::nullDevice());
+    connect(p, &QProcess::finished, this, [this, p](int code, QProcess::ExitStatus status) {
+        p->deleteLater();
+        if (status == QProcess::NormalExit && code == 0)
+            return;
+        Prompts::instance().message(parentWindow(),
+                                    ResStringFormatOrBuiltIn(960, QFileInfo(mailProgram).fileName(),
+                                                             status == QProcess::NormalExit ? QString::number(code)
+                                                                                            : p->errorString()),
+                                    MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+    });
+    p->start(mailProgram, args);
+    if (p->waitForStarted(10000))
+        return true;
+    delete p;
+    return false;
+}
 
 QWidget *OutputExtras::parentWindow() const
 {

@@ -8,6 +8,7 @@
 
 class DocumentPrinter;
 class QAction;
+class QProcess;
 class QPrintPreviewDialog;
 class QPrinter;
 class QUrl;
@@ -43,6 +44,9 @@ public:
     std::function<bool(const QUrl &)> OpenMailLink;
     std::function<bool(const QStringList &)> StartMailProgram; // xdg-email with these arguments
     QString mailProgram;                                     // xdg-email, or empty
+    // Starts the mail program with these arguments; false when it cannot start. When it ends
+    // with an error later, the user is told that no mail program could be started.
+    bool RunMailProgram(const QStringList &args);
     WordConverter converter;
 
 private:
@@ -56,4 +60,5 @@ private:
     QPointer<QAction> m_onTop;
     QPointer<QAction> m_transparent;
     bool m_importing = false;
+    QStringList m_mailFolders; // the attachment copies of this run, removed at the end
 };

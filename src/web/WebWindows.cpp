@@ -38,7 +38,7 @@ WebWindows::~WebWindows()
     if (Services::web == this)
         Services::web = nullptr;
     for (const Preview &p : std::as_const(m_previews))
-        QFile::remove(p.path);
+        RemoveOwnFile(p.path, p.file);
 }
 
 QString WebWindows::HomePage() { return ProductLinks::HomePage(); }
@@ -229,7 +229,7 @@ QString WebWindows::privatePreviewPath(const frmProgramming *doc)
     if (!m_private)
         m_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/scrivolant-preview-XXXXXX"));
     const QString sub = m_private->path() + QStringLiteral("/%1").arg(HwndOf(const_cast<frmProgramming *>(doc)));
-    QDir().mkpath(sub);
+    MakePrivateFolder(sub);
     return sub + QLatin1Char('/') + kPreviewName;
 }
 
@@ -240,14 +240,19 @@ void WebWindows::UpdatePreview(frmProgramming *doc, qint64 browserHwnd)
     QString path = PreviewPath(doc);
     // UTF-8 with a byte-order mark: the engine reads it so, whatever the page's meta says.
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + doc->txtText->Text().toUtf8();
-    if (QFileInfo::exists(path))
-        DeleteFileForced(path, true, true);
-    if (!WriteFileAtomic(path, bytes)) {
-        // The folder refused the file after all (a full disk, a read-only mount).
+    // Beside the document the folder may be shared: the file is made new, never written
+    // through a link or into a file someone else put there.
+    std::optional<FileId> file = ReplaceOwnFile(path, bytes);
+    if (!file) {
+        // Taken by something not ours, or the folder refused the file (a full disk, a read-only mount).
         path = privatePreviewPath(doc);
-        if (!WriteFileAtomic(path, bytes))
+        file = ReplaceOwnFile(path, bytes);
+        if (!file)
             return;
     }
+    for (Preview &p : m_previews)
+        if (p.path == path)
+            p.file = *file;
 
     QWidget *browser = FormByHwnd(browserHwnd);
     const QUrl url = QUrl::fromLocalFile(path);
@@ -264,7 +269,7 @@ void WebWindows::UpdatePreview(frmProgramming *doc, qint64 browserHwnd)
     for (const Preview &p : std::as_const(m_previews))
         if (p.doc == doc && p.path == path && p.browser == browser)
             return;
-    m_previews.append({doc, browser, path});
+    m_previews.append({doc, browser, path, *file});
     connect(doc, &QObject::destroyed, this, &WebWindows::forgetPreview, Qt::UniqueConnection);
 }
 
@@ -276,11 +281,12 @@ void WebWindows::forgetPreview(QObject *gone)
         if (p.doc && p.browser && p.doc != gone && p.browser != gone)
             continue;
         const QString path = p.path;
+        const FileId file = p.file;
         m_previews.removeAt(i);
         bool stillUsed = false;
         for (const Preview &other : std::as_const(m_previews))
             stillUsed = stillUsed || other.path == path;
         if (!stillUsed)
-            QFile::remove(path);
+            RemoveOwnFile(path, file);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "OwnFiles.h"
 #include "Services.h"
 
 #include <QHash>
@@ -44,7 +45,9 @@ public:
     // plain search over the help folder (the pages holding the term, most hits first).
     QString SearchHelp(const QString &term, bool matchCase, bool wholeWord) const;
     // Where the preview of a document is written: "_sv_temp.htm" beside its file, or in a
-    // private folder for a document never saved or one whose folder cannot be written.
+    // private folder for a document never saved or one whose folder cannot be written. The
+    // preview goes to the private folder too when the name beside the file holds anything but
+    // a file this user left there (a link, another user's file).
     QString PreviewPath(const frmProgramming *doc);
 
     // What browser windows do with the program's links.
@@ -65,6 +68,7 @@ private:
         QPointer<QObject> doc;
         QPointer<QObject> browser;
         QString path;
+        FileId file; // what was written: only that file is ever removed
     };
     QList<Preview> m_previews;
 };

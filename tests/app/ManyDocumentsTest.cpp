@@ -13,6 +13,7 @@
 #include "frmProgramming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTabBar>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -189,4 +190,56 @@ TEST_F(ManyDocumentsTest, CloseAllKeepsTheTabOfTheWindowThatRefused)
     EXPECT_FALSE(w->tabs()->isVisible());
     EXPECT_FALSE(w->DocumentCommandsOn());
     EXPECT_EQ(w->windowTitle(), "Scrivolant");
+}
+
+// Fifty names that cannot be opened, handed over at once, are told in one message listing them.
+TEST_F(ManyDocumentsTest, NamesThatCannotBeOpenedAreToldInOneMessage)
+{
+    start();
+    QStringList names;
+    for (int i = 0; i < 50; ++i)
+        names << docsDir + QStringLiteral("missing%1.txt").arg(i);
+    names.insert(25, file("there.txt", "text\n"));
+    prompts.messages.clear();
+    w->OpenFiles(names);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString text = prompts.messages[0].text;
+    EXPECT_TRUE(text.startsWith(ResStringFormatOrBuiltIn(963, QStringLiteral("50")))) << text.toStdString();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(text.contains(docsDir + QStringLiteral("missing%1.txt").arg(i) + QLatin1Char(' '))) << i;
+    EXPECT_FALSE(text.contains(QStringLiteral("there.txt")));
+    EXPECT_TRUE(captions().contains(QStringLiteral("there.txt")));
+}
+
+// A device, or a file larger than a document may be, is refused saying exactly that, not asking
+// the user to check that the file exists and may be read.
+TEST_F(ManyDocumentsTest, ADeviceOrAFileOverTheLimitIsRefusedSayingWhy)
+{
+    start();
+    const QString big = docsDir + QStringLiteral("huge.log");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(EditControl::kMaxFileSize + 1)); // sparse: takes no room on the disk
+    }
+    const QString checkHint = ResStringFormat(274, QStringLiteral("x")).section(QLatin1Char('\n'), 1).trimmed();
+    ASSERT_FALSE(checkHint.isEmpty());
+    const struct {
+        QString path;
+        const char *says;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), "device"},
+        {big, "too large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompts.messages.clear();
+        w->docs().OpenNewFile(c.path);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        const QString text = prompts.messages[0].text;
+        EXPECT_TRUE(text.startsWith(ResStringFormatOrBuiltIn(962, c.path))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(checkHint)) << text.toStdString();
+    }
+    QFile::remove(big);
 }

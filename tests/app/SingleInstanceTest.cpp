@@ -6,6 +6,7 @@
 #include "frmRecover.h"
 
 #include <QDir>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -170,4 +171,67 @@ TEST_F(SingleInstanceTest, NewInstanceLeavesTheRunningCopysFilesAlone)
     ASSERT_NE(w->ActiveDocument(), nullptr);
     EXPECT_EQ(w->ActiveDocument()->txtText->Text(), "text of the first copy");
     EXPECT_TRUE(serverAnswers());
+}
+
+// A client of the same user that sends too much, or something that is no hand-over, is cut off
+// as soon as that shows, without the running copy keeping what it sent; a proper hand-over
+// still arrives afterwards.
+TEST_F(SingleInstanceTest, OversizedOrMalformedHandOversAreDropped)
+{
+    SingleInstance server;
+    ASSERT_EQ(server.Start({}), SingleInstance::Outcome::Serving);
+    QList<QStringList> received;
+    QObject::connect(&server, &SingleInstance::FilesReceived, [&](const QStringList &names) { received << names; });
+    auto message = [](quint32 count, const QStringList &names = {}) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x53764f70) << count;
+        for (const QString &n : names)
+            out << n;
+        return bytes;
+    };
+    QStringList tooMany;
+    for (quint32 i = 0; i <= SingleInstance::kMaxNames; ++i)
+        tooMany << QStringLiteral("/f%1").arg(i);
+    const qint64 MB = 1 << 20;
+    const struct {
+        const char *what;
+        QByteArray head;
+        qint64 streamed; // zero bytes sent after the head, as long as the connection lasts
+    } cases[] = {
+        {"a 2 GB file name announced and sent", message(1) + QByteArray("\x7f\xff\xff\xfe", 4), 256 * MB},
+        {"four billion names announced", message(0xFFFFFFFF), 0},
+        {"one name more than a hand-over may hold", message(quint32(tooMany.size()), tooMany), 0},
+        {"a name longer than a hand-over may be", message(1, {QString(600000, QLatin1Char('x'))}), 0},
+        {"another program's request", "GET / HTTP/1.0\r\n\r\n", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocalSocket client;
+        client.connectToServer(SingleInstance::ServerName());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(c.head);
+        qint64 sent = 0;
+        const QByteArray chunk(MB, '\0');
+        ASSERT_TRUE(waitUntil([&] {
+            if (client.state() == QLocalSocket::UnconnectedState)
+                return true;
+            if (sent < c.streamed && client.bytesToWrite() < MB) {
+                client.write(chunk);
+                sent += MB;
+            }
+            return false;
+        }));
+        // Cut off long before the end of what the client meant to send.
+        EXPECT_LT(sent, 16 * MB);
+        EXPECT_TRUE(received.isEmpty());
+    }
+
+    QLocalSocket client;
+    client.connectToServer(SingleInstance::ServerName());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(message(2, {"/docs/a.txt", "/docs/b.txt"}));
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received.value(0), QStringList({"/docs/a.txt", "/docs/b.txt"}));
 }

@@ -135,6 +135,8 @@ TEST(AtomicWrite, AFailureReportedByTheSystemKeepsEveryWriterWhole)
     EXPECT_EQ(error, kDiskFull);
     EXPECT_EQ(TestEnv::readFile(linked), "linked old");
     EXPECT_TRUE(namesIn(SavingAsideFolder()).isEmpty());
+    // The copies aside are the user's text: their folder is the user's alone.
+    EXPECT_EQ(statOf(SavingAsideFolder()).st_mode & 0777, 0700u);
     // And when even the copy aside cannot be written, the file is not touched at all.
     FailNextWritesForTesting(ENOSPC);
     EXPECT_FALSE(WriteFileAtomic(linked, "new", &error));

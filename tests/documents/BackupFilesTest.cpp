@@ -3,7 +3,11 @@
 #include "TextCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(BackupFiles, NextBackupNumberFollowsTheHighest)
 {
@@ -137,4 +141,32 @@ TEST(BackupFiles, CutRecoveryFileGivesTheTextUpToTheCut)
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->complete);
     EXPECT_TRUE(r->text.endsWith(QString::fromUtf8("中文 "))) << r->text.toStdString();
+}
+
+// A user who may not give the backup the document's group gives that group no rights on it: the
+// copy is never open to more people than the document.
+TEST(BackupFiles, ABackupNeverOpensToAGroupTheDocumentDidNotName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user (CI runs as root)";
+    char tmpl[] = "/tmp/scrivolant-shared-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(tmpl));
+    ::chmod(tmpl, 0777);
+    const QString doc = TestEnv::writeFile(QString::fromLocal8Bit(tmpl) + "/team.txt", "text");
+    ::chmod(QFile::encodeName(doc).constData(), 0664); // root's group may write, others read
+
+    QString backup, why;
+    ASSERT_EQ(::setegid(65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    backup = BackupFiles::WriteBackup(doc, "copy", &why);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+
+    EXPECT_EQ(backup, doc + ".BAK1") << why.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(backup).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(TestEnv::readFile(backup), "copy");
+    QDir(QString::fromLocal8Bit(tmpl)).removeRecursively();
 }
