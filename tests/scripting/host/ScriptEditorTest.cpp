@@ -300,7 +300,7 @@ TEST_F(ScriptEditor, CompletionAfterTheCommandObjectsName)
                                     "GetWindowCount", "CloseCurrent"}));
     QString tip;
     emit code->CodeListTip(nullptr, 4, &tip);
-    EXPECT_EQ(tip, QStringLiteral("Zeigt eine Sanduhr als Mauszeiger, solange das Makro ausgeführt wird."));
+    EXPECT_EQ(tip, QStringLiteral("Shows an hourglass as the mouse pointer while the macro runs."));
     // Choosing an entry at the end of a line keeps the line break.
     code->SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "GetWindowCount");
     code->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);

@@ -232,7 +232,7 @@ TEST_F(Library, DeleteAsksAndKeepsTheFileOnNo)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Do you really want to delete the script lib delete me.svm?"));
     EXPECT_EQ(prompts.messages[0].style, MsgStyle::YesNo | MsgStyle::Question);
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Löschen"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Delete"));
     EXPECT_TRUE(QFileInfo::exists(file));
     choose(QStringLiteral("lib delete me.svm"));
     prompts.messageAnswers = {MsgResult::Yes};
