@@ -2,7 +2,6 @@
 
 #include "AppFolder.h"
 #include "BackupFiles.h"
-#include "CommandLine.h"
 #include "FileTypes.h"
 #include "LanguageScheme.h"
 #include "LoadSettings.h"
@@ -15,7 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
-frmMain *Main(const QString &commandLine)
+namespace {
+template <typename Files> frmMain *startMain(const Files &files)
 {
     // Each step stands alone: a failing one is skipped and the next runs.
     LoadSettings();
@@ -23,11 +23,16 @@ frmMain *Main(const QString &commandLine)
     LoadInterfaceStrings(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
     InstallQtTranslations(InterfaceLanguage());
     BuildFileFilter();
-    auto *w = new frmMain(commandLine);
+    auto *w = new frmMain(files);
     w->show();
     w->Load();
     return w;
 }
+}
+
+frmMain *Main(const QString &commandLine) { return startMain(commandLine); }
+
+frmMain *Main(const QStringList &files) { return startMain(files); }
 
 ProgramArguments ParseProgramArguments(const QStringList &arguments, const QString &workingDir)
 {
@@ -72,9 +77,8 @@ frmMain *StartProgram(const QStringList &arguments, const QString &workingDir)
         if (!window)
             early.append(names);
     });
-    // The shell has already split the arguments; join them back so the file-name rules see the
-    // command line as typed.
-    window = Main(JoinArguments(parsed.files));
+    // Each argument is already one file name: quotes and blanks in it belong to the name.
+    window = Main(parsed.files);
     QObject::disconnect(instance, &SingleInstance::FilesReceived, nullptr, nullptr);
     instance->setParent(window);
     if (!instance->IsServing()) {

@@ -8,6 +8,9 @@ class frmMain;
 // shows the main window. `commandLine` is the text after the executable's name. Returns the
 // main window (owned by the caller), already shown.
 frmMain *Main(const QString &commandLine);
+// The same with the file names already split, as the program's arguments come: each one is
+// opened whole, whatever quotes or blanks it holds.
+frmMain *Main(const QStringList &files);
 
 // The program's arguments: the file names, made absolute against the folder the program was
 // started in, and the one option "--new-instance" (starts a copy beside a running one). An

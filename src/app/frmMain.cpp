@@ -9,6 +9,7 @@
 #include "InbuiltHelp.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
+#include "WindowPlacement.h"
 #include "Documents.h"
 #include "EditingMenus.h"
 #include "FileFormatCommands.h"
@@ -82,7 +83,8 @@ bool settingOnE(const char *section, const char *key, const char *def)
 }
 
 frmMain::frmMain(const QString &commandLine, QWidget *parent)
-    : QMainWindow(parent), m_commandLine(commandLine), m_docs(new Documents(this))
+    : QMainWindow(parent), m_startFiles(commandLine.size() >= 5 ? ParseCommandLine(commandLine) : QStringList()),
+      m_startedWithFiles(!commandLine.isEmpty()), m_docs(new Documents(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Scrivolant"));
@@ -148,6 +150,12 @@ QString frmMain::LineEndSectionText() const { return m_fileFormat->LineEndText()
 CommandRegistration &frmMain::Commands()
 {
     return *m_commands;
+}
+
+frmMain::frmMain(const QStringList &files, QWidget *parent) : frmMain(QString(), parent)
+{
+    m_startFiles = files;
+    m_startedWithFiles = !files.isEmpty();
 }
 
 frmMain::~frmMain()
@@ -304,27 +312,8 @@ double frmMain::twipsPerPixel() const
 
 void frmMain::restorePosition()
 {
-    const double tpp = twipsPerPixel();
-    if (!isMinimized()) {
-        // A value that cannot be read counts as absent: the window keeps its current value.
-        auto read = [&](const char *key, int current) {
-            const auto v = SettingForm::StrictDecimal(GetSetting(AppName::T, kSettings, QLatin1String(key)));
-            return v ? qRound(*v / tpp) : current;
-        };
-        const int left = read("MainLeft", x());
-        const int top = read("MainTop", y());
-        const int width = read("MainWidth", this->width());
-        const int height = read("MainHeight", this->height());
-        // A position stored on a screen that is gone would put the window out of reach.
-        const QRect wanted(left, top, width > 0 ? width : this->width(), height > 0 ? height : this->height());
-        bool visible = QGuiApplication::screens().isEmpty();
-        for (const QScreen *s : QGuiApplication::screens())
-            visible = visible || s->availableGeometry().intersects(wanted.adjusted(0, 0, 0, -wanted.height() + 40));
-        if (visible)
-            move(left, top);
-        if (width > 0 && height > 0)
-            resize(width, height);
-    }
+    if (!isMinimized())
+        restoreGeometryFromSettings();
     const auto state = SettingForm::StrictInt(GetSetting(AppName::T, kSettings, QStringLiteral("WindowState")));
     if (state) {
         if (*state == 1)
@@ -332,6 +321,34 @@ void frmMain::restorePosition()
         else if (*state == 2)
             showMaximized();
     }
+}
+
+void frmMain::restoreGeometryFromSettings()
+{
+    // The values are the inner geometry, as stored: the frame the window manager adds is not
+    // counted twice, so a window comes back exactly where it was. A value that cannot be read
+    // counts as absent; with none stored the window stays where the desktop put it.
+    const double tpp = twipsPerPixel();
+    const QRect now = geometry();
+    bool stored = false;
+    auto read = [&](const char *key, int current) {
+        const auto v = SettingForm::StrictDecimal(GetSetting(AppName::T, kSettings, QLatin1String(key)));
+        stored = stored || v;
+        return v ? qRound(*v / tpp) : current;
+    };
+    const int width = read("MainWidth", now.width());
+    const int height = read("MainHeight", now.height());
+    const QRect wanted(read("MainLeft", now.x()), read("MainTop", now.y()), width > 0 ? width : now.width(),
+                       height > 0 ? height : now.height());
+    if (!stored)
+        return;
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.append(s->availableGeometry());
+    const QRect frame = frameGeometry();
+    const QMargins margins(now.left() - frame.left(), now.top() - frame.top(), frame.right() - now.right(),
+                           frame.bottom() - now.bottom());
+    setGeometry(PlaceOnScreen(wanted, screens, margins));
 }
 
 void frmMain::Load()
@@ -366,7 +383,7 @@ void frmMain::Load()
     if (BackupFiles::HasRecoveryFiles()) {
         frmRecover dialog(this, m_docs);
         dialog.exec();
-    } else if (m_commandLine.isEmpty()) {
+    } else if (!m_startedWithFiles) {
         if (settingOnE("StartupActions", "RestorePrevSession", "0"))
             RecoverLastSession();
         if (settingOnE("StartupActions", "LoadNewDocument", "1"))
@@ -378,8 +395,7 @@ void frmMain::Load()
     }
 
     m_help->ShowWelcomeAtFirstStart(starts == 0);
-    if (m_commandLine.size() >= 5)
-        OpenFiles(ParseCommandLine(m_commandLine));
+    OpenFiles(m_startFiles);
 }
 
 void frmMain::OpenFiles(const QStringList &names)
@@ -702,7 +718,9 @@ void frmMain::LanguageChanged(frmProgramming *doc)
 
 void frmMain::PopupMenu(const QString &menuName, const QPoint &globalPos)
 {
-    if (QMenu *m = menuNamed(menuName))
+    if (menuName == QLatin1String("mnuToolsExternalPrograms") && Configuration::Instance())
+        Configuration::Instance()->PopupProgramsMenu(globalPos);
+    else if (QMenu *m = menuNamed(menuName))
         m->popup(globalPos);
 }
 
@@ -801,7 +819,7 @@ void frmMain::storeSettings()
     const double tpp = twipsPerPixel();
     QList<std::pair<QString, QString>> window;
     if (!isMinimized()) {
-        const QRect g = isMaximized() ? normalGeometry() : QRect(pos(), size());
+        const QRect g = isMaximized() ? normalGeometry() : geometry();
         window = {{QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp)},
                   {QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp)},
                   {QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp)},

@@ -29,6 +29,8 @@ class frmMain : public QMainWindow, public DocumentHost, public ScriptServices, 
     Q_OBJECT
 public:
     explicit frmMain(const QString &commandLine, QWidget *parent = nullptr);
+    // Started with file names already split (the program's arguments): each is one name, whole.
+    explicit frmMain(const QStringList &files, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The load steps, in order. Runs once, after the window is shown.
@@ -123,6 +125,7 @@ private:
     void updateFileFormatPanels();
     void buildTabs();
     void restorePosition();
+    void restoreGeometryFromSettings();
     void storeSettings();
     void saveSession();
     // `again`: the second asking after a refusal.
@@ -149,7 +152,8 @@ private:
     // Runs `f` on the active document window when there is one (guarded commands).
     void onDocument(const std::function<void(frmProgramming *)> &f);
 
-    QString m_commandLine;
+    QStringList m_startFiles;       // opened at the end of Load
+    bool m_startedWithFiles = false; // a command line was given: no start-up actions
     Documents *m_docs = nullptr;
     QMdiArea *m_mdi = nullptr;
     QTabBar *m_tabs = nullptr;

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 frmTooltip::frmTooltip(QWidget *parent)
     : QFrame(parent, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
@@ -22,15 +24,15 @@ frmTooltip::frmTooltip(QWidget *parent)
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("lblText"));
     m_text->setWordWrap(true);
-    m_text->setMaximumWidth(420);
     m_product = new QLabel(QStringLiteral("Scrivolant"), this);
     m_product->setObjectName(QStringLiteral("lblProduct"));
     QFont underlined = m_product->font();
     underlined.setUnderline(true);
     m_product->setFont(underlined);
     m_product->setEnabled(false);
+    m_product->setAlignment(Qt::AlignHCenter);
     layout->addWidget(m_headline);
-    layout->addWidget(m_text);
+    layout->addWidget(m_text, 1, Qt::AlignTop);
     layout->addWidget(m_product);
     m_hide = new QTimer(this);
     m_hide->setSingleShot(true);
@@ -44,7 +46,13 @@ void frmTooltip::ShowTip(const QString &headline, const QString &text, int helpI
     m_text->setText(text);
     m_helpId = helpId;
     m_product->setProperty("Tag", helpId);
-    adjustSize();
+    // 4575 x 1335 twips; a text that needs more lines makes the box taller, never clipped.
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    const int width = qRound(4575 * dpi / 1440.0);
+    const int height = qRound(1335 * dpi / 1440.0);
+    setFixedWidth(width);
+    layout()->activate();
+    setFixedHeight(std::max(height, layout()->totalHeightForWidth(width)));
     show();
     raise();
     m_hide->start();

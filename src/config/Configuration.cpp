@@ -154,6 +154,20 @@ void Configuration::UpdateOpenWithMenu()
     }
 }
 
+void Configuration::PopupProgramsMenu(const QPoint &globalPos)
+{
+    if (!m_menu)
+        return;
+    UpdateOpenWithMenu();
+    for (const QAction *a : m_menu->actions())
+        if (a->isVisible() && !TagCommandLine(a->property(kTag).toString()).trimmed().isEmpty()) {
+            m_menu->popup(globalPos);
+            return;
+        }
+    Prompts::instance().message(m_frame.DialogParent(), ResString(851), MsgStyle::Information,
+                                QStringLiteral("Scrivolant"));
+}
+
 bool Configuration::RunProgram(int k)
 {
     frmProgramming *doc = m_frame.ActiveDocument();
@@ -197,8 +211,5 @@ void Configuration::SaveAsTemplate()
         return;
     doc->SaveAs(TemplatesFolder());
     if (!doc->txtText->Text().contains(QLatin1String(kCursorMarker)))
-        m_frame.ShowTip(QStringLiteral("Tipp"),
-                        QStringLiteral("Wenn Sie die Zeichenfolge {|} in Ihre Vorlage einsetzen, wird Scrivolant dort "
-                                       "den Cursor positionieren."),
-                        0);
+        m_frame.ShowTip(ResString(886), ResString(887), 0);
 }

@@ -22,6 +22,9 @@ public:
     void LoadExternalProgs();
     // Shows only the entries that apply to the active document's language.
     void UpdateOpenWithMenu();
+    // F5 in a document: the menu of the programs that apply to it, or a message saying there
+    // are none and where they are set up.
+    void PopupProgramsMenu(const QPoint &globalPos);
     // Runs program k on the active document; false (and said) when it could not be started.
     bool RunProgram(int k);
     void OpenInDefaultProgram();

@@ -2,6 +2,7 @@
 
 #include "ExternalPrograms.h"
 #include "FileHelpers.h"
+#include "ShellWords.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,7 +101,7 @@ QString ExecToCommandLine(const QString &exec)
             continue;
         // The placeholder pass knows only %s and %p: a literal "%" stays itself.
         mapped.replace(QStringLiteral("%%"), QStringLiteral("%"));
-        out.append(QuoteArgument(mapped));
+        out.append(QuoteShellWord(mapped));
     }
     return out.join(QLatin1Char(' '));
 }

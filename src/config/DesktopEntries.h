@@ -21,7 +21,7 @@ std::optional<DesktopApplication> ParseDesktopEntry(const QString &text, const Q
 // with backslash escapes inside them).
 QStringList SplitExec(const QString &exec);
 // The Exec value as a command line for external programs: %f, %F, %u and %U become "%s", the
-// other field codes go, "%%" becomes "%"; arguments are quoted for QProcess::splitCommand.
+// other field codes go, "%%" becomes "%"; arguments are quoted as shell words.
 QString ExecToCommandLine(const QString &exec);
 // The applications of $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, sorted by
 // name; an entry in an earlier folder hides one of the same file id further on.

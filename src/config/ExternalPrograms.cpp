@@ -2,6 +2,7 @@
 
 #include "AppFolder.h"
 #include "PathHelpers.h"
+#include "ShellWords.h"
 #include "XmlElement.h"
 
 #include <QFileInfo>
@@ -103,7 +104,7 @@ QString fillPlaceholders(const QString &arg, const QString &file, const QString 
 QStringList ExternalProgramArguments(const QString &cmdline, const QString &file)
 {
     const QString folder = FolderOf(file);
-    QStringList args = QProcess::splitCommand(cmdline);
+    QStringList args = SplitShellWords(cmdline);
     for (QString &a : args)
         a = fillPlaceholders(a, file, folder);
     return args;
@@ -155,15 +156,4 @@ bool RunExternalProgram(const QString &cmdline, const QString &file, QString *er
         return false;
     }
     return true;
-}
-
-QString QuoteArgument(const QString &arg)
-{
-    if (!arg.isEmpty() && !arg.contains(QLatin1Char(' ')) && !arg.contains(QLatin1Char('"'))
-        && !arg.contains(QLatin1Char('\t')) && !arg.contains(QLatin1Char('\n')))
-        return arg;
-    // Inside quotes splitCommand reads three quotes as one literal quote.
-    QString inner = arg;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
 }

@@ -31,7 +31,7 @@ bool ProgramAppliesTo(const QString &tag, const QString &language);
 QString TagCommandLine(const QString &tag);
 
 // The arguments of a command line for the file `file` (may be empty for an unsaved document):
-// split as QProcess::splitCommand does, then "%s" and "%p" replaced inside each argument in one
+// split into shell words (quotes and backslashes as a POSIX shell reads them), then "%s" and "%p" replaced inside each argument in one
 // pass, so a file name holding "%p" stays as it is. The first is the program.
 QStringList ExternalProgramArguments(const QString &cmdline, const QString &file);
 // The full path of the program a command line names: found on PATH when it has no "/". Empty,
@@ -39,5 +39,3 @@ QStringList ExternalProgramArguments(const QString &cmdline, const QString &file
 QString ResolveProgram(const QString &program, QString *error = nullptr);
 // Starts the command line on the file, detached. False, with the reason, when nothing started.
 bool RunExternalProgram(const QString &cmdline, const QString &file, QString *error = nullptr);
-// Quotes one argument so that QProcess::splitCommand gives it back unchanged.
-QString QuoteArgument(const QString &arg);

@@ -157,8 +157,8 @@ QString SetKeyFileValue(const QString &text, const QString &section, const QStri
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool RegisterFileTypes(const QString &description, const QStringList &extensions, const QString &program,
-                       QString *error)
+bool RegisterFileTypes(const QString &description, const QString &comment, const QStringList &extensions,
+                       const QString &program, QString *error)
 {
     for (const QString &x : extensions) {
         if (!IsRegistrableExtension(x)) {
@@ -202,7 +202,7 @@ bool RegisterFileTypes(const QString &description, const QStringList &extensions
         root.SetAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
         XmlElement type = root.AppendChild(QStringLiteral("mime-type"));
         type.SetAttribute(QStringLiteral("type"), own);
-        type.AppendChild(QStringLiteral("comment"), description);
+        type.AppendChild(QStringLiteral("comment"), comment);
         for (const QString &g : ownGlobs) {
             XmlElement glob = type.AppendChild(QStringLiteral("glob"));
             glob.SetAttribute(QStringLiteral("pattern"), g);

@@ -22,10 +22,11 @@ QString KeyFileValue(const QString &text, const QString &section, const QString 
 // The desktop file this program writes for its associations (file name only).
 QString AssociationDesktopFileName();
 
-// Registers `program` as the handler of the extensions, under the description. Each extension
-// gets the type the desktop knows for it, or one type of this program named after the
-// description. Runs update-mime-database and update-desktop-database when they are installed.
+// Registers `program` as the handler of the extensions. Each extension gets the type the desktop
+// knows for it, or one type of this program named after `description` (the same in every
+// interface language) with `comment` as the text the desktop shows for it. Runs update-mime-database and update-desktop-database when they are installed.
 // False, with the reason, when a file could not be written (those written stay consistent:
 // each is replaced atomically) or an extension cannot be registered.
-bool RegisterFileTypes(const QString &description, const QStringList &extensions, const QString &program,
+bool RegisterFileTypes(const QString &description, const QString &comment, const QStringList &extensions,
+                       const QString &program,
                        QString *error = nullptr);

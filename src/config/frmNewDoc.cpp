@@ -82,15 +82,15 @@ frmNewDoc::frmNewDoc(FrameService &frame, QWidget *parent) : QDialog(parent), m_
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
-    const struct { const char *key, *tip; QStyle::StandardPixmap pixmap; int mode; } views[] = {
-        {"big", "Große Symbole", QStyle::SP_FileDialogContentsView, 0},
-        {"small", "Kleine Symbole", QStyle::SP_FileDialogListView, 1},
-        {"list", "Liste", QStyle::SP_FileDialogDetailedView, 2},
+    const struct { const char *key; int tip; QStyle::StandardPixmap pixmap; int mode; } views[] = {
+        {"big", 862, QStyle::SP_FileDialogContentsView, 0},
+        {"small", 863, QStyle::SP_FileDialogListView, 1},
+        {"list", 873, QStyle::SP_FileDialogDetailedView, 2},
     };
     for (const auto &v : views) {
         QAction *a = Toolbar1->addAction(style()->standardIcon(v.pixmap), QString());
         a->setObjectName(QLatin1String(v.key));
-        a->setToolTip(QString::fromUtf8(v.tip));
+        a->setToolTip(ResString(v.tip));
         const int mode = v.mode;
         connect(a, &QAction::triggered, this, [this, mode] { setView(mode); });
     }

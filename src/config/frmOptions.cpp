@@ -145,9 +145,11 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     });
     connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The program's own browser windows sit behind this modal dialog, where they cannot be used:
+    // the page opens in the desktop's browser.
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (Services::help)
-            Services::help->ShowHelpTopic(HelpTopic(CurrentPage()));
+            Services::help->ShowHelpTopic(HelpTopic(CurrentPage()), nullptr, true);
     });
     // Ctrl+Tab turns the pages, from the last back to the first.
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
@@ -339,8 +341,16 @@ OptionValues frmOptions::Values() const
     return v;
 }
 
+void frmOptions::CheckTabWidth()
+{
+    const QString checked = CheckedTabWidth(txtTabWidth->text());
+    if (checked != txtTabWidth->text())
+        txtTabWidth->setText(checked);
+}
+
 bool frmOptions::Apply()
 {
+    CheckTabWidth();
     const OptionValues v = Values();
     bool ok = StoreOptionValues(v);
     applyToDocuments(v);
@@ -515,17 +525,19 @@ void frmOptions::registerFileType()
         return;
     const QString extensions = item->text(0);
     const QString description = item->text(1);
-    const QString question = QStringLiteral("Möchten Sie den Dateityp ") + description + QStringLiteral("-Datei")
-                             + QStringLiteral(" wirklich mit Scrivolant verknüpfen? Folgende Endungen werden dabei ")
-                             + QStringLiteral("Scrivolant zugewiesen: ") + extensions + QStringLiteral(".");
-    if (Prompts::instance().message(this, question, MsgStyle::YesNo | MsgStyle::Question, QStringLiteral("Scrivolant"))
+    if (Prompts::instance().message(this, ResStringFormat(852, description, extensions),
+                                    MsgStyle::YesNo | MsgStyle::Question, QStringLiteral("Scrivolant"))
         != MsgResult::Yes)
         return;
     QString why;
-    if (!RegisterFileTypes(description + QStringLiteral("-Datei"), extensions.split(QLatin1Char(';')),
-                           QCoreApplication::applicationFilePath(), &why))
+    if (!RegisterFileTypes(description, ResStringFormat(853, description), extensions.split(QLatin1Char(';')),
+                           QCoreApplication::applicationFilePath(), &why)) {
         Prompts::instance().message(this, ResStringFormatOrBuiltIn(938, extensions) + QStringLiteral("\n\n") + why,
                                     MsgStyle::Exclamation, QStringLiteral("Scrivolant"));
+        return;
+    }
+    Prompts::instance().message(this, ResStringFormat(854, extensions), MsgStyle::Information,
+                                QStringLiteral("Scrivolant"));
 }
 
 // --- External programs ---------------------------------------------------------------------
@@ -600,8 +612,13 @@ void frmOptions::TakeProgram(const QString &title, const QString &cmdline)
 
 void frmOptions::TakeExecutable(const QString &path)
 {
-    QString quoted = path;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    // Inside double quotes these four are the characters a backslash must protect.
+    QString quoted;
+    for (const QChar c : path) {
+        if (QStringLiteral("\\\"$`").contains(c))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
     TakeProgram(QFileInfo(path).fileName(), QLatin1Char('"') + quoted + QStringLiteral("\" \"%s\""));
 }
 

@@ -38,6 +38,8 @@ public:
     bool Apply();
     // The values the controls hold now.
     OptionValues Values() const;
+    // Puts a valid tab width into its field (4 for anything else); runs when the field is left.
+    void CheckTabWidth();
     // Sets the working colour of the element chosen in lstColors, as the colour pickers do.
     void SetChosenColor(bool background, qint32 colour);
     // The programs and file types the lists hold now.

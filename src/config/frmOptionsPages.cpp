@@ -167,13 +167,15 @@ void frmOptions::buildProgramming()
     tab->addStretch();
     v->addLayout(tab);
     v->addStretch();
+    // Typing "12" passes through "1": the text is checked when the field is left or the dialog
+    // applies, and the arrows follow only what is already a valid width.
     connect(txtTabWidth, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString checked = CheckedTabWidth(text);
-        if (checked != text)
-            txtTabWidth->setText(checked);
+        if (CheckedTabWidth(text) != text)
+            return;
         const QSignalBlocker block(UpDown1);
-        UpDown1->setValue(-checked.toInt());
+        UpDown1->setValue(-text.toInt());
     });
+    connect(txtTabWidth, &QLineEdit::editingFinished, this, &frmOptions::CheckTabWidth);
     connect(UpDown1, &QScrollBar::valueChanged, this, [this](int value) { txtTabWidth->setText(QString::number(-value)); });
 }
 

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QPalette>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -110,4 +113,30 @@ void CenterOnOwner(QWidget *dialog)
     if (!owner)
         return;
     (new OwnerFollower(dialog, owner))->center();
+}
+
+namespace {
+class SelectAllFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // After the event: a mouse press that gave the focus places the caret afterwards.
+            QPointer<QLineEdit> edit = qobject_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit && edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+        return false;
+    }
+};
+}
+
+void SelectAllOnFocus(QLineEdit *edit)
+{
+    if (edit)
+        edit->installEventFilter(new SelectAllFilter(edit));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
+class QLineEdit;
 class QWidget;
 
 // Window handles are the windows' own ids: a number given to each window the first time it is
@@ -12,6 +13,10 @@ QWidget *FormByHwnd(qint64 handle);
 // Puts `dialog` over the middle of its owner's window, now and while that window is still being
 // placed and sized by the desktop (its first moves after start-up), until the dialog closes.
 void CenterOnOwner(QWidget *dialog);
+
+// Selects the whole text of `edit` whenever it gets the focus, so typing replaces a suggested
+// text instead of adding to it.
+void SelectAllOnFocus(QLineEdit *edit);
 
 // Check-box values as the classic controls give them: 0 unchecked, 1 checked, 2 grayed.
 inline bool CheckToBool(int value) { return value == 1; }

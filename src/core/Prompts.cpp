@@ -1,7 +1,7 @@
 #include "Prompts.h"
+#include "WholeNameFileDialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,16 +85,19 @@ QString DesktopPrompts::input(QWidget *parent, const QString &prompt, const QStr
 QStringList DesktopPrompts::openFiles(QWidget *parent, const QString &title, const QString &folder,
                                       const QString &filter, bool multiple)
 {
-    if (multiple)
-        return QFileDialog::getOpenFileNames(parent, title, folder, filter);
-    const QString one = QFileDialog::getOpenFileName(parent, title, folder, filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
+    WholeNameFileDialog dialog(parent, title, folder, filter);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.exec();
+    return dialog.chosenFiles();
 }
 
 QString DesktopPrompts::saveFile(QWidget *parent, const QString &title, const QString &suggested,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    WholeNameFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.exec();
+    return dialog.chosenFiles().value(0);
 }
 
 int MsgBox(const QString &text, int style, const QString &title)

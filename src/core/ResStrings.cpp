@@ -387,10 +387,8 @@ QStringList InterfaceLanguages()
     const QString folder = AppFolder(QStringLiteral("Languages"));
     QDir dir(folder);
     if (!dir.exists()) {
-        MsgBox(QStringLiteral("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Languages\". "
-                              "Möglicherweise ist es versehentlicherweise gelöscht worden; überprüfen Sie bitte den "
-                              "Papierkorb. Ein neues Verzeichnis wird erstellt."),
-               MsgStyle::Exclamation, QStringLiteral("Warnung"));
+        MsgBox(ResStringFormatOrBuiltIn(890, QStringLiteral("Languages")), MsgStyle::Exclamation,
+               ResStringOrBuiltIn(889));
         QDir().mkpath(folder);
         return {};
     }

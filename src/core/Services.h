@@ -68,6 +68,9 @@ public:
     // A browser window of a restored session; nullptr when the address is not reopened (a
     // preview file, a refused scheme).
     virtual QWidget *RestoreBrowserWindow(const QString &) { return nullptr; }
+    // Shows the address in a browser control of its own that fills `area` (a sheet's empty
+    // widget), made there at the first call. False when no browser engine can be loaded.
+    virtual bool ShowInArea(QWidget *, const QString &) { return false; }
 };
 
 // The built-in help.

@@ -529,7 +529,10 @@ bool frmProgramming::SaveAs(const QString &initDir)
         const bool hasExt = !ext.isEmpty() && caption.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive);
         suggested = caption + (ext.isEmpty() || hasExt ? QString() : QLatin1Char('.') + ext);
     }
-    const QString start = QFileInfo(suggested).isAbsolute() ? suggested : AddBackslash(folder) + suggested;
+    // A folder asked for (the Templates folder) wins over the document's own: only its name is kept.
+    const QString start = QFileInfo(suggested).isAbsolute() && initDir.isEmpty()
+                              ? suggested
+                              : AddBackslash(folder) + FileNameOf(suggested);
     for (;;) {
         const QString chosen = Prompts::instance().saveFile(this, ResStringOr(706, QStringLiteral("Speichern unter")), start,
                                                             QtFileDialogFilter(FileDialogFilter));

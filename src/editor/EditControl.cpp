@@ -112,6 +112,11 @@ int VirtualKeyCode(int k)
     case Qt::Key_Minus: return 189;
     case Qt::Key_Period: return 190;
     case Qt::Key_Slash: return 191;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
     default: return 0;
     }
 }
@@ -935,8 +940,10 @@ void EditControl::onCharAdded(int ch)
 void EditControl::keyPressEvent(QKeyEvent *e)
 {
     bool cancel = false;
+    // A character key without a code of its own must not pass its character as the code: "'"
+    // is 39, the code of the Right key, so Ctrl+' moved the caret a word to the right.
     const int vk = VirtualKeyCode(e->key());
-    emit KeyDown(vk ? vk : e->key(), shiftState(e->modifiers()), &cancel);
+    emit KeyDown(vk ? vk : e->key() > 0xFF ? e->key() : 0, shiftState(e->modifiers()), &cancel);
     if (cancel) {
         e->accept();
         return;

@@ -3,6 +3,7 @@
 #include "EditControl.h"
 
 #include <QMimeData>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -233,6 +234,7 @@ void EditControl::refreshMarginNumbers()
     const int first = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
     const int shown = int(SendScintilla(SCI_LINESONSCREEN));
     const int from = qMax(0, first - 2), to = qMin(lines - 1, first + 2 * shown + 10);
+    bool changed = false;
     for (int d = from; d <= to; ++d) {
         const long start = lineStart(d);
         // A piece that continues a line carries no number.
@@ -246,7 +248,13 @@ void EditControl::refreshMarginNumbers()
         if (shown == number) continue;
         SendScintilla(SCI_MARGINSETTEXT, d, number.constData());
         SendScintilla(SCI_MARGINSETSTYLE, d, long(STYLE_LINENUMBER));
+        changed = true;
     }
+    // Called while the control paints (its update notification), where it does not redraw
+    // the margin for the texts just set: the old numbers would stay on the screen, pieces of
+    // them after undo moves the lines. The margin is painted again once this paint is done.
+    if (changed)
+        QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
 }
 
 void EditControl::resizeEvent(QResizeEvent *e)

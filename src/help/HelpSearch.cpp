@@ -76,7 +76,7 @@ std::optional<QString> SearchHelp(const QString &folder, const QString &term, bo
         const bool inside = !realFolder.isEmpty() && real.startsWith(realFolder + QLatin1Char('/'));
         const std::optional<QString> page = inside ? ReadTextFile(path) : std::nullopt;
         if (page && !searched.isEmpty()) {
-            const QString text = HtmlToText(*page);
+            const QString text = HtmlToSearchText(*page);
             const qint64 count = TextManipulation::CountOccurrences(text, searched, matchCase ? 1 : 0);
             if (count > 0) {
                 ++files;

@@ -118,17 +118,21 @@ ReferenceSheet::ReferenceSheet(QWidget *parent)
 
 void ReferenceSheet::ShowPage(const QString &path)
 {
-    // Read afresh each time: the page's file name stays the same.
+    // Every lookup rewrites the same file, and the browser skips a source it already shows:
+    // read it afresh then.
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (wbHelp->source() == url)
+        wbHelp->reload();
+    else
+        wbHelp->setSource(url, QTextDocument::HtmlResource);
     wbHelp->clearHistory();
-    wbHelp->setSource(QUrl());
-    wbHelp->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
 }
 
 // --- Web services -----------------------------------------------------------------------------
 
 WebServicesSheet::WebServicesSheet(QWidget *parent)
     : QWidget(parent), cmbService(new QComboBox(this)), txtWebServices(new QLineEdit(this)),
-      cmdWebServices(new QPushButton(QStringLiteral("-->"), this))
+      cmdWebServices(new QPushButton(QStringLiteral("-->"), this)), wbWebServices(new QWidget(this))
 {
     setObjectName(QStringLiteral("picSheet4"));
     cmbService->setObjectName(QStringLiteral("cmbService"));
@@ -144,7 +148,8 @@ WebServicesSheet::WebServicesSheet(QWidget *parent)
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(cmbService);
     layout->addLayout(row);
-    layout->addStretch(1);
+    wbWebServices->setObjectName(QStringLiteral("wbWebServices"));
+    layout->addWidget(wbWebServices, 1);
     connect(cmdWebServices, &QPushButton::clicked, this, &WebServicesSheet::Go);
     connect(txtWebServices, &QLineEdit::returnPressed, this, &WebServicesSheet::Go);
     connect(cmbService, &QComboBox::currentIndexChanged, this, &WebServicesSheet::updateButton);

@@ -64,6 +64,8 @@ public:
     QComboBox *Services() const { return cmbService; }
     QLineEdit *Term() const { return txtWebServices; }
     QPushButton *GoButton() const { return cmdWebServices; }
+    // The empty area below the controls where the sheet's browser control shows the pages.
+    QWidget *BrowserArea() const { return wbWebServices; }
     // Called with the address to open.
     std::function<void(const QString &)> OpenAddress;
 
@@ -72,5 +74,6 @@ private:
     QComboBox *cmbService;
     QLineEdit *txtWebServices;
     QPushButton *cmdWebServices;
+    QWidget *wbWebServices;
     QStringList m_addresses;
 };

@@ -157,7 +157,11 @@ void InbuiltHelp::StartUp()
 {
     if (!m_services) {
         m_services = new WebServicesSheet;
-        m_services->OpenAddress = [](const QString &address) {
+        m_services->OpenAddress = [this](const QString &address) {
+            // In the sheet's own browser control; a browser window or the desktop's browser when
+            // no browser engine can be loaded.
+            if (Services::web && Services::web->ShowInArea(m_services->BrowserArea(), address))
+                return;
             if (Services::web)
                 Services::web->NewBrowserWindow(address);
             else

@@ -24,6 +24,29 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent
     setPalette(p);
 }
 
+void LinkLabel::SetElidedText(const QString &text)
+{
+    m_full = text;
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    elide();
+}
+
+void LinkLabel::elide()
+{
+    // Before the label has its place in the sheet it holds the whole text.
+    const QString shown = isVisible() ? fontMetrics().elidedText(m_full, Qt::ElideMiddle, contentsRect().width()) : m_full;
+    if (shown != text())
+        setText(shown);
+}
+
+void LinkLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (!m_full.isNull())
+        elide();
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && Clicked)
@@ -92,7 +115,8 @@ StartPage::StartPage(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < RecentFiles::kPlaces; ++i) {
         LinkLabel *recent = link("", QStringLiteral("· (MRU %1)").arg(i + 1), nullptr);
         recent->setObjectName(QStringLiteral("lblOpenAction%1").arg(i));
-        recent->setWordWrap(false);
+        // A long path would widen the sheet past its right edge: it is shortened instead.
+        recent->SetElidedText(recent->text());
         recent->Clicked = [this, recent] {
             const QString path = recent->property(kPath).toString();
             if (!path.isEmpty() && OpenRecent)
@@ -208,7 +232,7 @@ void StartPage::SetRecentFiles(const QStringList &paths)
     for (int i = 0; i < m_recent.size() && i < paths.size(); ++i) {
         if (paths[i].isEmpty())
             continue;
-        m_recent[i]->setText(QStringLiteral("· ") + RecentFiles::DisplayText(paths[i]));
+        m_recent[i]->SetElidedText(QStringLiteral("· ") + RecentFiles::DisplayText(paths[i]));
         m_recent[i]->setProperty(kPath, paths[i]);
         m_recent[i]->setToolTip(paths[i]);
     }

@@ -13,10 +13,18 @@ class LinkLabel : public QLabel
 public:
     explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
     std::function<void()> Clicked;
+    // One line that never widens the sheet: shortened in the middle ("…") to the width it gets.
+    void SetElidedText(const QString &text);
+    QString FullText() const { return m_full.isNull() ? text() : m_full; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void elide();
+    QString m_full; // null: the label shows its text as it is
 };
 
 // Sheet 6 of the side panel: the tip of the day, links that create or open documents, the four

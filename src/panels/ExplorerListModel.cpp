@@ -1,6 +1,7 @@
 #include "ExplorerListModel.h"
 
 #include "ExplorerLogic.h"
+#include "ResStrings.h"
 
 #include <QApplication>
 #include <QFont>
@@ -97,7 +98,7 @@ QVariant ExplorerListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return section == 0 ? QStringLiteral("Name") : QStringLiteral("Größe");
+        return section == 0 ? QStringLiteral("Name") : ResString(865);
     if (role == Qt::TextAlignmentRole && section == 1)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

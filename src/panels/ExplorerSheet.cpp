@@ -50,11 +50,6 @@ void addPlaceholder(QTreeWidgetItem *node)
     auto *p = new QTreeWidgetItem(node);
     p->setData(0, kPlaceholderRole, true);
 }
-
-// The texts of the selection's not-ready tip are fixed German texts.
-const char *const kNotReadyHeadline = "Gerät nicht verfügbar";
-const char *const kNotReadyText = "Scrivolant kann auf das Laufwerk nicht zugreifen. Der wahrscheinlichste Grund dafür ist, "
-                                  "dass ein Datenträger entfernt oder gewechselt wurde.";
 } // namespace
 
 struct ExplorerFolders {
@@ -88,6 +83,21 @@ ExplorerSheet::ExplorerSheet(QWidget *parent) : QWidget(parent), m_worker(new Wo
     // From the keyboard, Enter on a folder lists it as a click does.
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *node) { nodeClicked(node); });
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &ExplorerSheet::contextMenu);
+    // Arrows and a typed name move to a folder: it is listed as a click lists it, once the keys
+    // rest, so an arrow held down does not read every folder it passes. A mouse click lists at
+    // once through itemClicked.
+    m_keyChoice = new QTimer(this);
+    m_keyChoice->setSingleShot(true);
+    m_keyChoice->setInterval(150);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        if (node && m_tree->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+            m_keyChoice->start();
+    });
+    connect(m_keyChoice, &QTimer::timeout, this, [this] {
+        QTreeWidgetItem *node = m_tree->currentItem();
+        if (node && FolderKey(node->data(0, kKeyRole).toString()) != m_listFolder)
+            nodeClicked(node);
+    });
 
     m_files = new QWidget(this);
     m_files->setObjectName(QStringLiteral("picFilterFiles"));
@@ -293,7 +303,7 @@ void ExplorerSheet::showList(const QString &folder, bool quiet)
             if (request != m_selectRequest)
                 return;
             ++m_selectRequest; // the answer, should it come, is dropped: the list stays as it was
-            tip(QString::fromUtf8(kNotReadyHeadline), QString::fromUtf8(kNotReadyText));
+            tip(ResString(891), ResString(892));
         });
     m_worker->Run<FileListing>([folder, hook = ReadHookForTesting] {
         if (hook)
@@ -309,7 +319,7 @@ void ExplorerSheet::showList(const QString &folder, bool quiet)
             } else if (r.status == ReadStatus::Denied) {
                 tip(ResString(910), ResStringFormat(911, FolderKey(folder)));
             } else {
-                tip(QString::fromUtf8(kNotReadyHeadline), QString::fromUtf8(kNotReadyText));
+                tip(ResString(891), ResString(892));
             }
             return;
         }

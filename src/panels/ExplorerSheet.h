@@ -86,6 +86,7 @@ private:
     Worker *m_worker;
     QFileSystemWatcher *m_watch = nullptr;
     QTimer *m_refresh;
+    QTimer *m_keyChoice; // lists the folder chosen with the keyboard once the keys rest
     QHash<QString, QTreeWidgetItem *> m_nodes;
     QHash<QString, bool> m_timedOut;
     QString m_listFolder;

@@ -29,8 +29,14 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kDescriptionRole = Qt::UserRole + 1;
 constexpr int kPositionRole = Qt::UserRole + 2;
 constexpr int kMissingRole = Qt::UserRole + 4;
-const QString kFilter = QStringLiteral("Scrivolant-Projekte (*.svp)");
-const QString kAllFiles = QStringLiteral("Alle Dateien (*)");
+QString projectFilter()
+{
+    return ResString(877) + QStringLiteral(" (*.svp)");
+}
+QString allFilesFilter()
+{
+    return ResString(837) + QStringLiteral(" (*)");
+}
 } // namespace
 
 ProjectSheet::ProjectSheet(QWidget *parent) : QWidget(parent), m_worker(std::make_unique<Worker>(this))
@@ -62,30 +68,32 @@ ProjectSheet::ProjectSheet(QWidget *parent) : QWidget(parent), m_worker(std::mak
     m_bar->setIconSize(QSize(16, 16));
     QStyle *s = style();
     const struct {
-        const char *key, *tip, *theme;
+        const char *key;
+        int tip; // an interface string; 0: none
+        const char *theme;
         QStyle::StandardPixmap fallback;
         void (ProjectSheet::*run)();
     } buttons[] = {
-        {"OpenProj", "Projektdatei öffnen", "document-open", QStyle::SP_DialogOpenButton, &ProjectSheet::OpenProj},
-        {"NewProj", "Neue Projektdatei", "document-new", QStyle::SP_FileIcon, &ProjectSheet::NewProj},
-        {"Props", "Eigenschaften des ausgewählten Elements", "document-properties", QStyle::SP_FileDialogInfoView,
-         &ProjectSheet::Props},
-        {"Add", "Datei hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder, &ProjectSheet::Add},
-        {"AddEllipsis", "", "document-open-folder", QStyle::SP_DirOpenIcon, &ProjectSheet::AddEllipsis},
-        {"Remove", "Ausgewähltes Element entfernen", "list-remove", QStyle::SP_TrashIcon, &ProjectSheet::Remove},
+        {"OpenProj", 893, "document-open", QStyle::SP_DialogOpenButton, &ProjectSheet::OpenProj},
+        {"NewProj", 894, "document-new", QStyle::SP_FileIcon, &ProjectSheet::NewProj},
+        {"Props", 895, "document-properties", QStyle::SP_FileDialogInfoView, &ProjectSheet::Props},
+        {"Add", 876, "list-add", QStyle::SP_FileDialogNewFolder, &ProjectSheet::Add},
+        {"AddEllipsis", 0, "document-open-folder", QStyle::SP_DirOpenIcon, &ProjectSheet::AddEllipsis},
+        {"Remove", 896, "list-remove", QStyle::SP_TrashIcon, &ProjectSheet::Remove},
     };
     for (const auto &b : buttons) {
         QAction *a = m_bar->addAction(QIcon::fromTheme(QLatin1String(b.theme), s->standardIcon(b.fallback)), QString());
         a->setObjectName(QLatin1String(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-        if (QString::fromUtf8(b.tip).isEmpty())
+        if (b.tip)
+            a->setToolTip(ResString(b.tip));
+        else
             a->setText(QStringLiteral("..."));
         connect(a, &QAction::triggered, this, b.run);
         if (qstrcmp(b.key, "OpenProj") != 0 && qstrcmp(b.key, "NewProj") != 0)
             a->setEnabled(false); // until a project is open
     }
     clearBoxes(true);
-    auto *root = new QTreeWidgetItem(m_tree, {QStringLiteral("Projekt")});
+    auto *root = new QTreeWidgetItem(m_tree, {ResString(232)});
     root->setData(0, kPositionRole, -1);
     root->setIcon(0, s->standardIcon(QStyle::SP_DirIcon));
 }
@@ -192,7 +200,7 @@ bool ProjectSheet::OpenProject(const QString &path)
         return false;
     m_tree->clear();
     QStyle *s = style();
-    auto *root = new QTreeWidgetItem(m_tree, {QStringLiteral("Projekt")});
+    auto *root = new QTreeWidgetItem(m_tree, {ResString(232)});
     root->setData(0, kPositionRole, -1);
     root->setIcon(0, s->standardIcon(QStyle::SP_DirIcon));
     const QIcon fileIcon = s->standardIcon(QStyle::SP_FileIcon);
@@ -260,8 +268,8 @@ void ProjectSheet::FullAddProjFile(const QString &given)
 {
     QString path = given;
     if (path.isEmpty()) {
-        const QStringList chosen = Prompts::instance().openFiles(window(), QStringLiteral("Datei hinzufügen"),
-                                                                 FolderOf(ProjectName()), kAllFiles, false);
+        const QStringList chosen = Prompts::instance().openFiles(window(), ResString(876), FolderOf(ProjectName()),
+                                                                 allFilesFilter(), false);
         if (chosen.isEmpty())
             return; // cancelled: the project stays as it was
         path = chosen.first();
@@ -285,18 +293,27 @@ bool ProjectSheet::RemoveProjFile(int position)
 
 void ProjectSheet::OpenProj()
 {
-    const QStringList chosen = Prompts::instance().openFiles(window(), QStringLiteral("Projekt öffnen"),
-                                                             FolderOf(ProjectName()), kFilter, false);
+    const QStringList chosen = Prompts::instance().openFiles(window(), ResString(875), FolderOf(ProjectName()),
+                                                             projectFilter(), false);
     if (!chosen.isEmpty())
         OpenProject(chosen.first());
 }
 
 void ProjectSheet::NewProj()
 {
-    const QString path = Prompts::instance().saveFile(window(), QStringLiteral("Projekt öffnen"), FolderOf(ProjectName()),
-                                                      kFilter);
+    QString path = Prompts::instance().saveFile(window(), ResString(850), FolderOf(ProjectName()), projectFilter());
     if (path.isEmpty())
         return; // cancelled: the open project and its file stay as they were
+    // A name typed without an extension gets the project one, as save dialogs add theirs, so the
+    // Open Project dialog lists it. The dialog asked only about the name as typed.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".svp");
+        if (QFileInfo::exists(path)
+            && Prompts::instance().message(window(), ResStringFormat(849, FileNameOf(path)),
+                                           MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2,
+                                           ResString(850)) != MsgResult::Yes)
+            return;
+    }
     QString why;
     if (!Create(path, &why)) {
         report(Status::WriteFailed, path, why);
@@ -349,8 +366,7 @@ void ProjectSheet::Remove()
     if (root && root->childCount() >= 2) {
         RemoveProjFile(position);
     } else {
-        Prompts::instance().message(window(), QStringLiteral("Das Projekt muss mindestens ein Mitglied haben."),
-                                    MsgStyle::OkOnly | MsgStyle::Critical, QStringLiteral("Letzte Datei"));
+        Prompts::instance().message(window(), ResString(879), MsgStyle::OkOnly | MsgStyle::Critical, ResString(880));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmProjectProps.h"
 
 #include "Prompts.h"
+#include "ResStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 frmProjectProps::frmProjectProps(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectProps"));
-    setWindowTitle(QStringLiteral("Eigenschaften der Projektmitgliedsdatei"));
+    setWindowTitle(ResString(881));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     txtTitle = new QLineEdit(this);
@@ -20,16 +21,16 @@ frmProjectProps::frmProjectProps(QWidget *parent) : QDialog(parent)
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     txtPath->setReadOnly(true);
-    cmdBrowse = new QPushButton(QStringLiteral("Durchsuchen..."), this);
+    cmdBrowse = new QPushButton(ResString(885), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescription->setTabChangesFocus(true);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(ResString(820), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmdCancel = new QPushButton(ResString(821), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout(this);
@@ -38,12 +39,12 @@ frmProjectProps::frmProjectProps(QWidget *parent) : QDialog(parent)
         l->setBuddy(buddy);
         return l;
     };
-    grid->addWidget(label(QStringLiteral("Datei&titel:"), txtTitle), 0, 0);
+    grid->addWidget(label(ResString(882), txtTitle), 0, 0);
     grid->addWidget(txtTitle, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("Datei&pfad:"), txtPath), 1, 0);
+    grid->addWidget(label(ResString(883), txtPath), 1, 0);
     grid->addWidget(txtPath, 1, 1);
     grid->addWidget(cmdBrowse, 1, 2);
-    grid->addWidget(label(QStringLiteral("&Beschreibung:"), txtDescription), 2, 0, Qt::AlignTop);
+    grid->addWidget(label(ResString(884), txtDescription), 2, 0, Qt::AlignTop);
     grid->addWidget(txtDescription, 2, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -53,8 +54,8 @@ frmProjectProps::frmProjectProps(QWidget *parent) : QDialog(parent)
     resize(460, 260);
 
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
-        const QStringList chosen = Prompts::instance().openFiles(this, QStringLiteral("Durchsuchen"), txtPath->text(),
-                                                                 QStringLiteral("Alle Dateien (*)"), false);
+        const QStringList chosen = Prompts::instance().openFiles(this, ResString(885).remove(QStringLiteral("...")),
+                                                                 txtPath->text(), ResString(837) + QStringLiteral(" (*)"), false);
         if (!chosen.isEmpty()) // cancelled: the path stays
             txtPath->setText(chosen.first());
     });
@@ -71,7 +72,7 @@ void frmProjectProps::ShowProps(const QString &title, const QString &path, const
 
 QString frmProjectProps::Title() const
 {
-    return txtTitle->text().isEmpty() ? QStringLiteral("(Unbenannt)") : txtTitle->text();
+    return txtTitle->text().isEmpty() ? ResString(927) : txtTitle->text();
 }
 
 QString frmProjectProps::Path() const
@@ -82,5 +83,5 @@ QString frmProjectProps::Path() const
 QString frmProjectProps::Description() const
 {
     const QString d = txtDescription->toPlainText();
-    return d.isEmpty() ? QStringLiteral("(Keine Beschreibung)") : d;
+    return d.isEmpty() ? ResString(878) : d;
 }

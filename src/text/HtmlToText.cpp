@@ -109,8 +109,8 @@ QString linkAddress(QStringView attributes)
 class Converter
 {
 public:
-    Converter(QStringView in, const QString &tmpl)
-        : m_in(in), m_tmpl(tmpl), m_semicolon(in, u";"), m_space(in, u" "),
+    Converter(QStringView in, const QString &tmpl, bool searchText = false)
+        : m_in(in), m_tmpl(tmpl), m_searchText(searchText), m_semicolon(in, u";"), m_space(in, u" "),
           m_scriptEnd(in, u"</script>", Qt::CaseInsensitive),
           m_preEnd(in, u"</pre>", Qt::CaseInsensitive)
     {
@@ -179,6 +179,12 @@ private:
             return trimSpaces(ReplaceNoCase(text.sliced(sp + 1), kCrLf, u"")).toString();
         };
 
+        if (m_searchText && name != u"script") {
+            // Text to search and quote from: a block's end parts words, nothing else is added.
+            if (!isInline(name) && !m_out.isEmpty() && !m_out.endsWith(u' '))
+                m_out.append(u' ');
+            return;
+        }
         if (name == u"p") {
             if (!m_out.endsWith(u"\r\n\r\n"))
                 put(u"\r\n\r\n");
@@ -281,8 +287,23 @@ private:
         return o.sliced(b, e - b).toString();
     }
 
+    static bool isInline(const QString &name)
+    {
+        static const QStringList names = {
+            QStringLiteral("a"), QStringLiteral("abbr"), QStringLiteral("b"), QStringLiteral("big"),
+            QStringLiteral("cite"), QStringLiteral("code"), QStringLiteral("em"), QStringLiteral("font"),
+            QStringLiteral("i"), QStringLiteral("kbd"), QStringLiteral("mark"), QStringLiteral("q"),
+            QStringLiteral("s"), QStringLiteral("samp"), QStringLiteral("small"), QStringLiteral("span"),
+            QStringLiteral("strike"), QStringLiteral("strong"), QStringLiteral("sub"), QStringLiteral("sup"),
+            QStringLiteral("tt"), QStringLiteral("u"), QStringLiteral("var"),
+        };
+        const QString bare = name.startsWith(u'/') ? name.mid(1) : name;
+        return names.contains(bare.endsWith(u'/') ? bare.chopped(1) : bare);
+    }
+
     QStringView m_in;
     const QString &m_tmpl;
+    const bool m_searchText;
     NextFinder m_semicolon;
     NextFinder m_space;
     NextFinder m_scriptEnd;
@@ -296,7 +317,8 @@ private:
 
 } // namespace
 
-QString HtmlToText(const QString &page, const QString &imageTemplate)
+// The body's part of a page (all of it when it has no body tag).
+static QStringView bodyOf(const QString &page)
 {
     QStringView in(page);
     const qsizetype body = in.indexOf(u"<body", 0, Qt::CaseInsensitive);
@@ -307,7 +329,17 @@ QString HtmlToText(const QString &page, const QString &imageTemplate)
         if (end >= 0)
             in = in.first(end);
     }
-    return Converter(in, imageTemplate).run();
+    return in;
+}
+
+QString HtmlToText(const QString &page, const QString &imageTemplate)
+{
+    return Converter(bodyOf(page), imageTemplate).run();
+}
+
+QString HtmlToSearchText(const QString &page)
+{
+    return Converter(bodyOf(page), QString(), true).run().simplified();
 }
 
 QStringList SplitAttributes(QStringView text, QStringView separator)

@@ -8,6 +8,10 @@
 // In `imageTemplate` "%imgalt" and "%imgsrc" stand for an image's alternative text and
 // source; with an empty template images are left out.
 QString HtmlToText(const QString &page, const QString &imageTemplate = QString());
+// The body's text on one line, to search and quote from: entities decoded, the end of every
+// block (paragraph, heading, table cell, list item, line break) a single space, inline tags and
+// link addresses left out, runs of white space one space.
+QString HtmlToSearchText(const QString &page);
 
 // The pieces between separators; a separator inside the first double-quoted value of a piece
 // does not split. Two separators in a row give an empty piece; a trailing separator does not.

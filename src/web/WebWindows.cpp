@@ -1,6 +1,7 @@
 #include "WebWindows.h"
 
 #include "AppFolder.h"
+#include "BrowserControl.h"
 #include "CommandRegistration.h"
 #include "Documents.h"
 #include "EditControl.h"
@@ -12,6 +13,7 @@
 #include "ProductLinks.h"
 #include "ResStrings.h"
 #include "TextManipulation.h"
+#include "WebEngineLoader.h"
 #include "frmBrowser.h"
 #include "frmOpenURL.h"
 #include "frmProgramming.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 const QString kPreviewName = QStringLiteral("_sv_temp.htm");
@@ -127,6 +130,37 @@ void WebWindows::ShowSearchBar(QWidget *browser, bool show)
 {
     if (IsBrowserWindow(browser))
         static_cast<frmBrowser *>(browser)->ShowSearchBar(show);
+}
+
+bool WebWindows::ShowInArea(QWidget *area, const QString &url)
+{
+    if (!area)
+        return false;
+    // Made at the first page shown there: the engine is loaded only when it is needed.
+    BrowserControl *control = m_areas.value(area);
+    if (!control) {
+        BrowserEngine *engine = WebEngineLoader::Engine();
+        if (!engine)
+            return false;
+        BrowserEvents events;
+        // Web pages only: the program's links and other schemes do nothing in a sheet.
+        events.navigationRequested = [](const QUrl &to, bool mainFrame, bool) {
+            return LinkRules::Classify(to.toString(QUrl::FullyEncoded), mainFrame).action == LinkRules::Action::Navigate;
+        };
+        events.newWindowRequested = [this]() -> BrowserControl * {
+            auto *browser = qobject_cast<frmBrowser *>(NewBrowserWindow(QString()));
+            return browser ? browser->Control() : nullptr;
+        };
+        control = engine->CreateControl(area, std::move(events));
+        control->Widget()->setObjectName(area->objectName() + QStringLiteral("View"));
+        auto *layout = area->layout() ? area->layout() : new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(control->Widget());
+        m_areas.insert(area, control);
+        connect(area, &QObject::destroyed, this, [this, area] { m_areas.remove(area); });
+    }
+    control->Navigate(QUrl(url));
+    return true;
 }
 
 bool WebWindows::StartURL(const QString &target)

@@ -16,6 +16,8 @@ class frmProgramming;
 // The browser windows of the program: opening them, the preview of documents, the program's
 // link schemes, the help search, and the web commands of the main window's menus. Sets
 // Services::web while it exists.
+class BrowserControl;
+
 class WebWindows : public QObject, public WebService
 {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
     void SetHelpSearch(HelpSearchFunction search) override { m_search = std::move(search); }
     void UpdatePreview(frmProgramming *doc, qint64 browserHwnd) override;
     QWidget *RestoreBrowserWindow(const QString &address) override;
+    bool ShowInArea(QWidget *area, const QString &url) override;
+    // The browser control ShowInArea made inside that area; nullptr before the first page.
+    BrowserControl *AreaControl(QWidget *area) const { return m_areas.value(area); }
 
     // The product's home page (Home button, File > New > Browser).
     static QString HomePage();
@@ -59,6 +64,7 @@ public:
 
 private:
     HelpSearchFunction m_search;
+    QHash<QWidget *, BrowserControl *> m_areas; // the browser controls inside sheets
     frmBrowser *createBrowser(const QString &url);
     QString privatePreviewPath(const frmProgramming *doc);
     void forgetPreview(QObject *gone);

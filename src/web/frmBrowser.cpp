@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "BrowserControl.h"
 #include "FileHelpers.h"
+#include "Forms.h"
 #include "LinkRules.h"
 #include "ResStrings.h"
 #include "Services.h"
@@ -30,7 +31,16 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
-const QString kPreviewWord = QStringLiteral("Vorschau");
+// Typed into the address box, this word opens the preview page.
+QString previewWord()
+{
+    return ResString(861);
+}
+}
+
+QString frmBrowser::BusyCaption()
+{
+    return ResString(860);
 }
 
 frmBrowser::frmBrowser(WebWindows *windows, QWidget *parent) : QWidget(parent), m_windows(windows)
@@ -74,17 +84,17 @@ void frmBrowser::buildAddressStrip()
     tbToolBar = new QToolBar(picAddress);
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setIconSize(QSize(16, 16));
-    const struct { const char *key; const char *tip; const char *icon; QStyle::StandardPixmap fallback; } buttons[] = {
-        {"Back", "Zurück", "go-previous", QStyle::SP_ArrowBack},
-        {"Forward", "Weiter", "go-next", QStyle::SP_ArrowForward},
-        {"Stop", "Stopp", "process-stop", QStyle::SP_BrowserStop},
-        {"Refresh", "Aktualisieren", "view-refresh", QStyle::SP_BrowserReload},
-        {"Home", "Zur Scrivolant-Homepage", "go-home", QStyle::SP_DirHomeIcon},
+    const struct { const char *key; int tip; const char *icon; QStyle::StandardPixmap fallback; } buttons[] = {
+        {"Back", 855, "go-previous", QStyle::SP_ArrowBack},
+        {"Forward", 856, "go-next", QStyle::SP_ArrowForward},
+        {"Stop", 857, "process-stop", QStyle::SP_BrowserStop},
+        {"Refresh", 858, "view-refresh", QStyle::SP_BrowserReload},
+        {"Home", 859, "go-home", QStyle::SP_DirHomeIcon},
     };
     for (const auto &b : buttons) {
         QAction *a = tbToolBar->addAction(themed(b.icon, b.fallback), QString());
         a->setObjectName(QLatin1String(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
+        a->setToolTip(ResString(b.tip));
         const QString key = QLatin1String(b.key);
         connect(a, &QAction::triggered, this, [this, key] {
             timTimer->start();
@@ -112,7 +122,7 @@ void frmBrowser::buildAddressStrip()
     cboAddress->setEditable(true);
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cboAddress->setEditText(kPreviewWord);
+    cboAddress->setEditText(previewWord());
     cboAddress->lineEdit()->installEventFilter(this);
     // A choice from the list; Enter in the box is taken by the event filter.
     connect(cboAddress, &QComboBox::activated, this, [this](int index) {
@@ -166,6 +176,8 @@ void frmBrowser::buildSearchBar()
     line->addWidget(label2);
     txtSearchTerm = new QLineEdit(picSearch);
     txtSearchTerm->setObjectName(QStringLiteral("txtSearchTerm"));
+    // The box holds "Search term" as its text: typing replaces it.
+    SelectAllOnFocus(txtSearchTerm);
     label2->setBuddy(txtSearchTerm);
     line->addWidget(txtSearchTerm, 1);
     cmdStartSearch = new QPushButton(QStringLiteral("307"), picSearch);
@@ -261,7 +273,7 @@ void frmBrowser::Navigate(const QUrl &url)
 
 bool frmBrowser::NavigateTyped(const QString &text)
 {
-    if (text == kPreviewWord) {
+    if (text == previewWord()) {
         Navigate(QUrl::fromLocalFile(AppFolderRoot() + QStringLiteral("temp.htm")));
         return true;
     }

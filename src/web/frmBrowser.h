@@ -29,7 +29,7 @@ public:
 
     static constexpr const char *kName = "frmBrowser";
     // The caption while a page loads.
-    static QString BusyCaption() { return QStringLiteral("Beschäftigt..."); }
+    static QString BusyCaption();
 
     QString StartingAddress() const { return m_startingAddress; }
     void SetStartingAddress(const QString &address) { m_startingAddress = address; }

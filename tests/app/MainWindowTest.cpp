@@ -659,6 +659,34 @@ TEST_F(MainWindowTest, TitleNamesTheActiveDocumentAndTheTipBoxShows)
     ASSERT_NE(w->TipBox(), nullptr);
     EXPECT_TRUE(w->TipBox()->isVisible());
     EXPECT_EQ(w->TipBox()->HelpId(), 48);
+    // 4575 x 1335 twips, and taller rather than clipped for a long text.
+    const double dpi = w->TipBox()->logicalDpiY() > 0 ? w->TipBox()->logicalDpiY() : 96.0;
+    EXPECT_EQ(w->TipBox()->size(), QSize(qRound(4575 * dpi / 1440), qRound(1335 * dpi / 1440)));
+    w->ShowTip("Headline", QString("Many words in a long tip. ").repeated(20), 0);
+    EXPECT_EQ(w->TipBox()->width(), qRound(4575 * dpi / 1440));
+    EXPECT_GT(w->TipBox()->height(), qRound(1335 * dpi / 1440));
+    settle();
+    auto *text = w->TipBox()->findChild<QLabel *>("lblText");
+    ASSERT_TRUE(text);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+}
+
+TEST_F(MainWindowTest, CtrlApostropheLeavesTheCaretWhereItIs)
+{
+    start();
+    frmProgramming *doc = documents().first();
+    doc->txtText->SetText("alpha beta gamma");
+    doc->txtText->SetSelStart(0);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    doc->txtText->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == doc->txtText; }, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(doc->txtText->SelStart(), 0);
+    EXPECT_EQ(doc->txtText->Text(), "alpha beta gamma");
+    // Ctrl+Right still moves a word.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(doc->txtText->SelStart(), 6);
 }
 
 TEST_F(MainWindowTest, CompletionListHoldsTheDocumentsOwnWordsOnce)

@@ -80,16 +80,18 @@ TEST(ProgramArguments, NewInstanceIsAnOptionAndNamesBecomeAbsolute)
 // and ends without a window of its own.
 TEST_F(SingleInstanceTest, SecondStartHandsItsFilesToTheRunningCopy)
 {
-    w.reset(StartProgram({}, QDir::currentPath()));
+    // Each argument is one whole name, quotes and blanks included, in both copies.
+    const QString folder = TestEnv::appDir() + "docs/there/";
+    const QString first = file("there/my \"quoted\" file.txt", "first");
+    file("there/notes.txt", "notes");
+    file("there/sub dir/'Other' \"File\".txt", "other");
+    w.reset(StartProgram({first}, QDir::currentPath()));
     ASSERT_TRUE(w);
     ASSERT_TRUE(serverAnswers());
-    const QString folder = TestEnv::appDir() + "docs/there/";
-    file("there/notes.txt", "notes");
-    file("there/sub dir/Other File.txt", "other");
 
     QProcess second;
     second.setWorkingDirectory(folder);
-    second.start(QCoreApplication::applicationDirPath() + "/scrivolant", {"notes.txt", "sub dir/Other File.txt"});
+    second.start(QCoreApplication::applicationDirPath() + "/scrivolant", {"notes.txt", "sub dir/'Other' \"File\".txt"});
     ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
@@ -101,8 +103,8 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFilesToTheRunningCopy)
                 list << d->CurFilename();
         return list;
     };
-    ASSERT_TRUE(waitUntil([&] { return names().size() == 2; })) << names().join(", ").toStdString();
-    EXPECT_EQ(names(), QStringList({folder + "notes.txt", folder + "sub dir/Other File.txt"}));
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 3; })) << names().join(", ").toStdString();
+    EXPECT_EQ(names(), QStringList({first, folder + "notes.txt", folder + "sub dir/'Other' \"File\".txt"}));
     EXPECT_EQ(w->ActiveDocument()->txtText->Text(), "other");
 }
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,7 +81,7 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
         // The menus carry interface strings from the shipped English file.
         EXPECT_FALSE(w->menuBar()->actions().first()->text().isEmpty());
         EXPECT_NE(w->menuBar()->actions().first()->text(), "101");
-        w->move(120, 80);
+        w->move(60, 80); // on the test screen of 800 x 600 pixels
         w->resize(700, 500);
         w->close();
         EXPECT_TRUE(w->Ended());
@@ -92,7 +93,7 @@ TEST_F(StartupTest, FirstStartThenRestartCountsStartsAndKeepsThePosition)
     {
         auto w = start();
         EXPECT_EQ(setting("Start Daten", "Anzahl Starts"), "2");
-        EXPECT_EQ(w->pos(), QPoint(120, 80));
+        EXPECT_EQ(w->pos(), QPoint(60, 80));
         EXPECT_EQ(w->size(), QSize(700, 500));
         w->close();
     }
@@ -163,6 +164,32 @@ TEST_F(StartupTest, PositionOnAScreenThatIsGoneIsNotRestored)
     SaveSetting(AppName::T, "Settings", "MainTop", SettingForm::DecimalText(-90000 * 15.0));
     auto w = start();
     EXPECT_GT(w->x(), -90000);
+    w->close();
+}
+
+TEST_F(StartupTest, TheStoredGeometryComesBackExactlyStartAfterStart)
+{
+    const double tpp = 1440.0 / 96.0;
+    SaveSetting(AppName::T, "Settings", "MainLeft", SettingForm::DecimalText(40 * tpp));
+    SaveSetting(AppName::T, "Settings", "MainTop", SettingForm::DecimalText(30 * tpp));
+    SaveSetting(AppName::T, "Settings", "MainWidth", SettingForm::DecimalText(600 * tpp));
+    SaveSetting(AppName::T, "Settings", "MainHeight", SettingForm::DecimalText(450 * tpp));
+    for (int round = 0; round < 3; ++round) {
+        auto w = start();
+        EXPECT_EQ(w->geometry(), QRect(40, 30, 600, 450)) << "start " << round;
+        w->close();
+        EXPECT_EQ(setting("Settings", "MainTop"), SettingForm::DecimalText(30 * tpp));
+    }
+}
+
+TEST_F(StartupTest, ATitleBarAboveTheScreenComesBackOnIt)
+{
+    SaveSetting(AppName::T, "Settings", "MainTop", "-300");
+    SaveSetting(AppName::T, "Settings", "MainLeft", "150");
+    auto w = start();
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_GE(w->frameGeometry().top(), screen.top());
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
     w->close();
 }
 

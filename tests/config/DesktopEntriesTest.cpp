@@ -14,8 +14,8 @@ TEST(DesktopEntries, FieldCodesBecomeTheFilePlaceholder)
         {"app --file=%f", "app --file=%s"},
         {"app %i %c %k %f", "app %s"},           // icon, caption and location codes go
         {"app --percent=100%% %f", "app --percent=100% %s"},
-        {"\"/opt/My App/bin/app\" %F", "\"/opt/My App/bin/app\" %s"},
-        {"sh -c \"echo \\\\\"hi\\\\\" \\\\$HOME\"", "sh -c \"echo \"\"\"hi\"\"\" $HOME\""},
+        {"\"/opt/My App/bin/app\" %F", "'/opt/My App/bin/app' %s"},
+        {"sh -c \"echo \\\\\"hi\\\\\" \\\\$HOME\"", "sh -c 'echo \"hi\" $HOME'"},
         {"plain-program", "plain-program"},
     };
     for (const auto &c : cases)

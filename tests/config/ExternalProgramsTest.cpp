@@ -1,4 +1,5 @@
 #include "ExternalPrograms.h"
+#include "ShellWords.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -149,12 +150,36 @@ TEST(ExternalPrograms, PlaceholdersAreFilledInsideArgumentsAfterSplitting)
         EXPECT_EQ(ExternalProgramArguments(QString::fromUtf8(c.cmdline), QString::fromUtf8(c.file)), c.args) << c.cmdline << " / " << c.file;
 }
 
-TEST(ExternalPrograms, QuotedArgumentsSplitBackUnchanged)
+TEST(ExternalPrograms, CommandLinesSplitAsShellWordsWithoutExpansion)
 {
-    for (const char *arg : {"plain", "with space", "\"quoted\"", "a\"b", "\"", "x\"\"y", "tab\there", "%s"}) {
+    const struct { const char *cmdline; QStringList args; } cases[] = {
+        {"view 'a b' c", {"view", "a b", "c"}},
+        {"view a\\ b", {"view", "a b"}},
+        {"view \"it's\" 'say \"hi\"'", {"view", "it's", "say \"hi\""}},
+        {"view 'back\\slash'", {"view", "back\\slash"}},
+        {"view \"a\\\"b\\\\c\\d\"", {"view", "a\"b\\c\\d"}},
+        {"view 'it'\\''s'", {"view", "it's"}},
+        {"view '' \"\" x", {"view", "", "", "x"}},
+        {"view --dir='%p' pre'%s'post", {"view", "--dir=%p", "pre%spost"}},
+        {"  view\t a  \n b ", {"view", "a", "b"}},
+        {"view $HOME ~ *.txt `id` $(id)", {"view", "$HOME", "~", "*.txt", "`id`", "$(id)"}},
+        {"view 'open to the end", {"view", "open to the end"}},
+        {"view trailing\\", {"view", "trailing\\"}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitShellWords(QString::fromUtf8(c.cmdline)), c.args) << c.cmdline;
+    // Arguments reach the program after the same split.
+    EXPECT_EQ(ExternalProgramArguments(QStringLiteral("view 'a b' %s"), QStringLiteral("/t/x y.txt")),
+              (QStringList{"view", "a b", "/t/x y.txt"}));
+}
+
+TEST(ExternalPrograms, QuotedWordsSplitBackUnchanged)
+{
+    for (const char *arg : {"plain", "with space", "\"quoted\"", "it's", "'", "a\\b", "$HOME", "tab\there", "%s", "", "*"}) {
         const QString a = QString::fromUtf8(arg);
-        EXPECT_EQ(QProcess::splitCommand(QStringLiteral("prog ") + QuoteArgument(a)), (QStringList{QStringLiteral("prog"), a}))
-            << arg << " -> " << QuoteArgument(a).toStdString();
+        EXPECT_EQ(SplitShellWords(QStringLiteral("prog ") + QuoteShellWord(a)), (QStringList{QStringLiteral("prog"), a}))
+            << arg << " -> " << QuoteShellWord(a).toStdString();
     }
 }
 

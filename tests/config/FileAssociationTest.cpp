@@ -52,9 +52,9 @@ TEST_F(FileAssociation, ExtensionsThatCannotBeRegisteredAreRefused)
     for (const char *x : {"htm", "tar.gz", "c++", "Makefile"})
         EXPECT_TRUE(IsRegistrableExtension(QString::fromUtf8(x))) << x;
     QString why;
-    EXPECT_FALSE(RegisterFileTypes(QStringLiteral("All"), {QStringLiteral("*")}, program, &why));
+    EXPECT_FALSE(RegisterFileTypes(QStringLiteral("All"), QStringLiteral("All file"), {QStringLiteral("*")}, program, &why));
     EXPECT_FALSE(why.isEmpty());
-    EXPECT_FALSE(RegisterFileTypes(QStringLiteral("None"), {QString()}, program, &why));
+    EXPECT_FALSE(RegisterFileTypes(QStringLiteral("None"), QStringLiteral("None file"), {QString()}, program, &why));
     EXPECT_FALSE(QDir(base + QStringLiteral("data")).exists()) << "nothing written for a refused row";
 }
 
@@ -85,9 +85,9 @@ TEST_F(FileAssociation, RegisteredTypesAreWhatXdgMimeReports)
                        "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=image/png;\n");
     QString why;
     // htm and html have a type of their own (text/html); zqxw has none and gets ours.
-    ASSERT_TRUE(RegisterFileTypes(QStringLiteral("HTML-Datei"), {QStringLiteral("htm"), QStringLiteral("html")}, program, &why))
+    ASSERT_TRUE(RegisterFileTypes(QStringLiteral("HTML"), QStringLiteral("HTML-Datei"), {QStringLiteral("htm"), QStringLiteral("html")}, program, &why))
         << why.toStdString();
-    ASSERT_TRUE(RegisterFileTypes(QStringLiteral("Zqxw notes"), {QStringLiteral("zqxw")}, program, &why)) << why.toStdString();
+    ASSERT_TRUE(RegisterFileTypes(QStringLiteral("Zqxw notes"), QStringLiteral("Zqxw notes file"), {QStringLiteral("zqxw")}, program, &why)) << why.toStdString();
 
     const QString desktop = AssociationDesktopFileName();
     EXPECT_EQ(xdgMime({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")}), desktop);
@@ -107,6 +107,6 @@ TEST_F(FileAssociation, RegisteredTypesAreWhatXdgMimeReports)
     EXPECT_FALSE(exec.startsWith(QLatin1Char('"'))) << "a plain path stays unquoted for xdg-mime";
     EXPECT_TRUE(KeyFileValue(text, QStringLiteral("Desktop Entry"), QStringLiteral("MimeType")).contains(QStringLiteral("text/html;")));
     EXPECT_TRUE(KeyFileValue(text, QStringLiteral("Desktop Entry"), QStringLiteral("MimeType")).contains(own));
-    EXPECT_FALSE(QFile::exists(base + QStringLiteral("data/mime/packages/x-scrivolant-html-datei.xml")))
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("data/mime/packages/x-scrivolant-html.xml")))
         << "no own type for extensions the desktop knows";
 }

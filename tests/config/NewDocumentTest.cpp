@@ -148,4 +148,13 @@ TEST_F(NewDocument, SaveAsTemplateStartsInTheTemplatesFolderAndTipsAboutTheMarke
     EXPECT_FALSE(w->TipBox()->isVisible());
     QFile::remove(target);
     QFile::remove(TemplatesFolder() + QStringLiteral("Web/Mine2.txt"));
+
+    // A document with a file name elsewhere starts in the Templates folder too, under its name.
+    const QString own = TestEnv::writeFile(TestEnv::appDir() + QStringLiteral("docs/elsewhere/Letter.txt"), "x {|}");
+    frmProgramming *named = w->docs().OpenNewFile(own);
+    ASSERT_TRUE(named);
+    prompts.saveAnswers = {QString()};
+    config->SaveAsTemplate();
+    EXPECT_EQ(prompts.saveSuggested.last(), TemplatesFolder() + QStringLiteral("Letter.txt"));
+    EXPECT_EQ(named->CurFilename(), own);
 }

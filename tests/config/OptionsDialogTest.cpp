@@ -3,6 +3,7 @@
 #include "EditControl.h"
 #include "ResStrings.h"
 #include "ExternalPrograms.h"
+#include "ShellWords.h"
 #include "FileTypes.h"
 #include "LoadSettings.h"
 #include "RunningProgram.h"
@@ -53,7 +54,12 @@ void choose(QListWidget *list, const QString &text)
 class HelpRecorder : public HelpService
 {
 public:
-    void ShowHelpTopic(const QString &topic, QWidget *, bool) override { topics.append(topic); }
+    void ShowHelpTopic(const QString &topic, QWidget *browser, bool external) override
+    {
+        topics.append(topic);
+        // Shown where the modal dialog does not block it: the desktop's browser.
+        EXPECT_TRUE(external && !browser) << topic.toStdString();
+    }
     QStringList topics;
 };
 
@@ -204,18 +210,42 @@ TEST_F(OptionsDialog, OpeningShowsTheStoredValuesAndCancelKeepsThemExceptTheStar
     EXPECT_EQ(setting(AppName::E, "Farben", "KeywordColor"), "0");
 }
 
-TEST_F(OptionsDialog, TabWidthKeepsOnlyTwoToTwelve)
+TEST_F(OptionsDialog, TabWidthIsCheckedWhenTheFieldIsLeftNotPerKey)
 {
     start();
     frmOptions d(w.get());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.ShowPage(2);
     const struct { const char *typed, *kept; } cases[] = {
-        {"12", "12"}, {"2", "2"}, {"13", "4"}, {"1", "4"}, {"x", "4"}, {"", "4"},
+        {"12", "12"}, {"10", "10"}, {"2", "2"}, {"13", "4"}, {"1", "4"}, {"x", "4"}, {"", "4"},
         {"-1", "4"}, {"99999999999", "4"}, {" 6", "4"}, {"6.5", "4"}, {"07", "4"},
     };
     for (const auto &c : cases) {
-        d.txtTabWidth->setText(QString::fromUtf8(c.typed));
+        d.txtTabWidth->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == d.txtTabWidth; }, 10000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        // While typing, the field keeps every key.
+        EXPECT_EQ(d.txtTabWidth->text(), QString::fromUtf8(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), d.txtTabWidth);
         EXPECT_EQ(d.txtTabWidth->text(), QString::fromUtf8(c.kept)) << '"' << c.typed << '"';
+        EXPECT_EQ(d.UpDown1->value(), -QString::fromUtf8(c.kept).toInt());
     }
+    // Apply checks a width still being typed, and stores the checked one.
+    d.txtTabWidth->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11"));
+    d.Apply();
+    EXPECT_EQ(setting(AppName::T, "Programmierung", "TabWidth"), "11");
+    d.txtTabWidth->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    d.Apply();
+    EXPECT_EQ(d.txtTabWidth->text(), "4");
+    EXPECT_EQ(setting(AppName::T, "Programmierung", "TabWidth"), "4");
     // The up-down buttons step within the range.
     d.txtTabWidth->setText(QStringLiteral("12"));
     d.UpDown1->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -280,9 +310,9 @@ TEST_F(OptionsDialog, ProgramListEditingAndBadRows)
     EXPECT_EQ(d.lstAppliesTo->selectedItems().size(), 2);
 
     // An executable chosen by file, and a desktop entry's command.
-    d.TakeExecutable(QStringLiteral("/opt/My \"Viewer\"/view"));
-    EXPECT_EQ(d.txtTitle->text(), "view");
-    EXPECT_EQ(QProcess::splitCommand(d.txtCmd->text()), (QStringList{"/opt/My \"Viewer\"/view", "%s"}));
+    d.TakeExecutable(QStringLiteral("/opt/My \"Viewer\"/$x`\\view"));
+    EXPECT_EQ(d.txtTitle->text(), "$x`\\view");
+    EXPECT_EQ(SplitShellWords(d.txtCmd->text()), (QStringList{"/opt/My \"Viewer\"/$x`\\view", "%s"}));
 
     // File type rows without an extension or with "*" are refused with a message.
     const int rows = d.FileTypeRows().size();
@@ -454,17 +484,23 @@ TEST_F(OptionsDialog, RegisteringARowMakesThisProgramTheDesktopsDefault)
     prompts.messageAnswers = {MsgResult::No};
     d.cmdRegisterFiletype->click();
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, "Möchten Sie den Dateityp Qz-Datei wirklich mit Scrivolant verknüpfen? Folgende "
-                                        "Endungen werden dabei Scrivolant zugewiesen: qzv;qzw.");
+    EXPECT_EQ(prompts.messages[0].text, "Do you really want Qz files to open with Scrivolant? These extensions will be "
+                                        "assigned to Scrivolant: qzv;qzw.");
     const QString mimeapps = TestEnv::configDir() + QStringLiteral("/mimeapps.list");
-    EXPECT_FALSE(QFile::exists(mimeapps) && TestEnv::readFile(mimeapps).contains("x-scrivolant-qz-datei"));
+    EXPECT_FALSE(QFile::exists(mimeapps) && TestEnv::readFile(mimeapps).contains("x-scrivolant-qz"));
 
     prompts.messageAnswers = {MsgResult::Yes};
     d.cmdRegisterFiletype->click();
-    EXPECT_EQ(prompts.messages.size(), 2) << "no message after the question when all went well";
+    ASSERT_EQ(prompts.messages.size(), 3) << "the question, then the confirmation";
+    EXPECT_EQ(prompts.messages[2].text, "Files ending in qzv;qzw now open with Scrivolant.");
+    EXPECT_EQ(prompts.messages[2].style, MsgStyle::Information);
+    // The type's name is the same in every interface language; the desktop shows "Qz file".
+    const QString package = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                            + "/mime/packages/x-scrivolant-qz.xml";
+    EXPECT_TRUE(TestEnv::readFile(package).contains("<comment>Qz file</comment>")) << TestEnv::readFile(package).constData();
     QProcess xdg;
     xdg.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                           QStringLiteral("application/x-scrivolant-qz-datei")});
+                                           QStringLiteral("application/x-scrivolant-qz")});
     xdg.waitForFinished(20000);
     EXPECT_EQ(QString::fromUtf8(xdg.readAllStandardOutput()).trimmed(), "scrivolant-open.desktop");
     d.reject();
@@ -496,6 +532,33 @@ TEST_F(OptionsDialog, MenuEntryRunsItsProgramOnTheActiveDocumentsFile)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("docs/PWNED2")));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(OptionsDialog, F5WithoutAProgramForTheDocumentSaysSo)
+{
+    WritePrograms(TestEnv::appDir() + QStringLiteral("Programs.xml"),
+                  {{QStringLiteral("Browser"), QStringLiteral("true %s"), QStringLiteral("HTML")}});
+    start();
+    frmProgramming *doc = documents().value(0);
+    ASSERT_TRUE(doc);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    doc->txtText->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, ResString(851));
+    EXPECT_EQ(prompts.messages[0].style, MsgStyle::Information);
+    QMenu *menu = Configuration::Instance()->ProgramsMenu();
+    EXPECT_FALSE(menu->isVisible());
+
+    // With a program for its language the menu pops up instead.
+    w->docs().LoadNewProgrammingDoc(QStringLiteral("HTML"))->txtText->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000));
+    menu->close();
 }
 
 TEST_F(OptionsDialog, ColourSetWindowChangesOnlyTheWorkingColoursUntilApplied)
@@ -531,8 +594,8 @@ TEST_F(OptionsDialog, MissingScriptsFolderIsSaidAndMadeAgain)
     {
         frmOptions d(w.get());
         ASSERT_EQ(prompts.messages.size(), 1);
-        EXPECT_EQ(prompts.messages[0].title, "Warnung");
-        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("\"Scripts\"")));
+        EXPECT_EQ(prompts.messages[0].title, "Warning");
+        EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromUtf8("“Scripts”")));
         EXPECT_EQ(d.cmbScriptList->count(), 0);
         d.reject();
     }

@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include "PathHelpers.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -41,4 +42,26 @@ TEST(PathHelpers, SizesAndTitlesAsTheDesktopShowsThem)
     EXPECT_TRUE(FormatByteSize(1536).startsWith("1.5")) << FormatByteSize(1536).toStdString();
     EXPECT_TRUE(FormatByteSize(3 * 1024 * 1024).startsWith("3.0"));
     EXPECT_EQ(FileTitle("/home/u/Brief.txt"), "Brief.txt");
+}
+
+TEST(WindowPlacement, StoredPlacesComeBackExactlyUnlessPartOfTheWindowIsOffTheScreens)
+{
+    const QList<QRect> one{QRect(0, 0, 1280, 1000)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1000), QRect(1280, 0, 1920, 1080)};
+    const QMargins frame(2, 22, 2, 2); // a title bar 22 pixels high
+    const struct { QList<QRect> screens; QRect wanted; QRect placed; } cases[] = {
+        {one, QRect(100, 120, 800, 600), QRect(100, 120, 800, 600)},
+        {one, QRect(2, 22, 1276, 976), QRect(2, 22, 1276, 976)},       // fills the screen with its frame
+        {one, QRect(100, -300, 800, 600), QRect(100, 22, 800, 600)},    // title bar above the screen
+        {one, QRect(100, 10, 800, 600), QRect(100, 22, 800, 600)},      // title bar partly above
+        {one, QRect(900, 700, 800, 600), QRect(478, 398, 800, 600)},    // hangs off right and bottom
+        {one, QRect(-5000, -5000, 800, 600), QRect(2, 22, 800, 600)},   // on a screen that is gone
+        {one, QRect(50, 50, 3000, 2000), QRect(2, 22, 1276, 976)},      // larger than the screen
+        {two, QRect(1000, 100, 800, 600), QRect(1000, 100, 800, 600)},  // spans two screens
+        {two, QRect(1500, 900, 800, 600), QRect(1500, 478, 800, 600)},  // below the smaller screen
+        {{}, QRect(-5000, 0, 10, 10), QRect(-5000, 0, 10, 10)},         // no screens known
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.wanted, c.screens, frame), c.placed)
+            << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x" << c.wanted.height();
 }

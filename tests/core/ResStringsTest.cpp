@@ -180,8 +180,9 @@ TEST_F(ResStringsTest, MissingLanguagesFolderWarnsAndIsCreated)
     QDir(TestEnv::appDir() + "Languages").removeRecursively();
     EXPECT_TRUE(InterfaceLanguages().isEmpty());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].title, "Warnung");
-    EXPECT_TRUE(prompts.messages[0].text.startsWith("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Languages\". "));
+    EXPECT_EQ(prompts.messages[0].title, "Warning");
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8("The folder “Languages” is missing from the Scrivolant folder.")))
+        << prompts.messages[0].text.toStdString();
     EXPECT_TRUE(QDir(TestEnv::appDir() + "Languages").exists());
     TestEnv::writeFile(TestEnv::appDir() + "Languages/English.svl", "a\r\nb\r\n");
     TestEnv::writeFile(TestEnv::appDir() + "Languages/Deutsch.svl", "a\r\nb\r\n");

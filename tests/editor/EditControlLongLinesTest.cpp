@@ -279,4 +279,20 @@ TEST(EditControlLongLines, RandomEditsUndoAndRedoNeverTurnPiecesIntoText)
     }
     while (c.isUndoAvailable()) c.Undo();
     EXPECT_EQ(o.saved(), o.bytes);
+    // After all those undo steps the margin numbers the three lines and nothing else: no number
+    // of an earlier state is left on a piece.
+    c.show();
+    const long pieces = c.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    for (const long top : {0L, pieces / 2, pieces - 5}) {
+        c.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
+        c.repaint();
+        QCoreApplication::processEvents();
+        const long shown = c.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        for (long d = top; d < qMin(pieces, top + shown); ++d) {
+            QByteArray text(32, '\0');
+            c.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, d, text.data());
+            const QByteArray expected = d == 0 ? "1" : d == 1 ? "2" : d == pieces - 1 ? "3" : "";
+            EXPECT_EQ(QByteArray(text.constData()), expected) << "piece " << d;
+        }
+    }
 }

@@ -430,6 +430,13 @@ TEST(EditControl, EventsReachTheirHandlers)
     QObject::connect(&f.c, &EditControl::KeyPress, [&](const QString &ch, bool *cancel) { *cancel = ch == "#"; });
     QTest::keyClick(&f.c, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(keys.mid(keys.size() - 2), (QList<int>{121, 1}));
+    // Character keys never pass their character as a key code: "'" (39) is not Right, "%" (37)
+    // not Left, "(" (40) not Down.
+    for (const auto &[key, code] : {std::pair{Qt::Key_Apostrophe, 222}, {Qt::Key_Percent, 0}, {Qt::Key_ParenLeft, 0},
+                                    {Qt::Key_Ampersand, 0}, {Qt::Key_BracketLeft, 219}}) {
+        QTest::keyClick(&f.c, key, Qt::ControlModifier);
+        EXPECT_EQ(keys.mid(keys.size() - 2), (QList<int>{code, 2})) << key;
+    }
     QTest::keyClicks(&f.c, "#");
     EXPECT_EQ(f.c.GetLine(1), "alp");
     EXPECT_EQ(changes.count(), 0);

@@ -59,11 +59,11 @@ TEST_F(HelpSearchTest, ResultsPageIsExact)
           "<dl>\r\n"
           "<dt><a href=\"" + link("a.html") + "\">Page: a.html</a></dt>\r\n"
           "<dd><p>Hits: 2</p>\r\n"
-          "<p>..." + HtmlToText(*ReadTextFile(folder + "a.html")).toHtmlEscaped().replace("alpha", "<strong>alpha</strong>")
+          "<p>..." + HtmlToSearchText(*ReadTextFile(folder + "a.html")).toHtmlEscaped().replace("alpha", "<strong>alpha</strong>")
         + "...</p></dd>\r\n"
           "<dt><a href=\"" + link("c.txt") + "\">Page: c.txt</a></dt>\r\n"
           "<dd><p>Hits: 1</p>\r\n"
-          "<p>..." + HtmlToText(*ReadTextFile(folder + "c.txt")).left(100) + "...</p></dd>\r\n"
+          "<p>..." + HtmlToSearchText(*ReadTextFile(folder + "c.txt")).left(100) + "...</p></dd>\r\n"
           "\r\n</dl></body></html>";
     EXPECT_EQ(page, expected);
 }
@@ -99,6 +99,20 @@ TEST_F(HelpSearchTest, TermsAreMatchedLiterallyAndShownEscaped)
     // The page's own "%s" and "%f" stay as they are in the excerpt.
     const QString page = search("x = ", true);
     EXPECT_TRUE(page.contains("$1 %s %f")) << page.toStdString();
+}
+
+TEST_F(HelpSearchTest, ExcerptsPartWordsAtBlockEndsAndLeaveOutLinkTargets)
+{
+    write("keys.html", "<html><body><h1>Find and replace</h1><p>Find text.</p>\r\n<table><tr><td>Ctrl+G</td>"
+                       "<td>Go&nbsp;to line</td></tr></table><ul><li>one</li><li>two</li></ul>"
+                       "<p>See <a href=\"macros.html\">the <b>macros</b></a>.</p></body></html>");
+    const QString page = search("Ctrl+G");
+    EXPECT_TRUE(page.contains("<p>...Find and replace Find text. <strong>Ctrl+G</strong> Go to line one two See the "
+                              "macros....</p>"))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("macros.html]"));
+    // A whole word at a block's end is found.
+    EXPECT_TRUE(search("replace", false, true).contains("Hits: 1"));
 }
 
 TEST_F(HelpSearchTest, PageTextIsEscapedInTheExcerpt)

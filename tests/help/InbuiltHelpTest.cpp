@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
@@ -218,6 +219,16 @@ TEST_F(InbuiltHelpTest, ReferenceLookupShowsTheEntryOfTheWordAtTheCaret)
     EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
     EXPECT_EQ(static_cast<PanelFrame *>(Services::panels)->ActivePanelIndex(), 3);
 
+    // Every lookup shows its own entry, though the page's file name stays the same.
+    doc->txtText->SetText("def main():\n    return 1\n");
+    doc->txtText->SetSelStart(18); // inside "return"
+    help->LookUpReference();
+    EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("return")) << help->Reference()->Browser()->toPlainText().toStdString();
+    EXPECT_FALSE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
+    doc->txtText->SetSelStart(1);
+    help->LookUpReference();
+    EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
+
     // A word without an entry, or plain text: the sheet stays as it was.
     doc->txtText->SetSelStart(6); // "main" has no entry
     help->LookUpReference();
@@ -277,6 +288,31 @@ TEST_F(InbuiltHelpTest, StartPageShowsTipsAndItsLinksAct)
 
     page->Link("lblAction3")->Clicked();
     EXPECT_EQ(web.log.last(), "new " + topicUrl("Scrivolant-main"));
+}
+
+TEST_F(InbuiltHelpTest, ALongRecentPathIsShortenedNotCutOffAtTheSheetsEdge)
+{
+    startHelp();
+    Services::panels->ShowSheet(6);
+    StartPage *page = help->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
+    const QString path = file(QString("deep/").repeated(30) + "a file with a long name.txt", "x");
+    w->docs().OpenNewFile(path);
+    settle();
+    LinkLabel *link = page->Link("lblOpenAction0");
+    EXPECT_EQ(link->toolTip(), path);
+    EXPECT_TRUE(link->FullText().endsWith("a file with a long name.txt"));
+    EXPECT_TRUE(link->text().contains(QChar(0x2026))) << link->text().toStdString();
+    // Every link ends inside the sheet.
+    for (LinkLabel *l : page->findChildren<LinkLabel *>()) {
+        if (!l->isVisible())
+            continue;
+        const QPoint right = l->mapTo(page, QPoint(l->width(), 0));
+        EXPECT_LE(right.x(), page->width()) << l->objectName().toStdString();
+        if (!l->wordWrap())
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width() + 1)
+                << l->objectName().toStdString();
+    }
 }
 
 TEST_F(InbuiltHelpTest, TipsFilesWithoutTipsAreSaidSo)

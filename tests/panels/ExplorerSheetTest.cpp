@@ -84,7 +84,7 @@ TEST_F(ExplorerTest, ListsFilesWithSizesAndOpensOneOnASingleClick)
     ExplorerListModel *m = explorer()->ListModel();
     EXPECT_EQ(m->Names(), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(m->index(1, 1).data().toString(), ExplorerLogic::FileSizeText(1536));
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Größe");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Size");
 
     QTreeView *view = explorer()->List();
     const QRect r = view->visualRect(m->index(rowOf("a.txt"), 0));
@@ -92,6 +92,33 @@ TEST_F(ExplorerTest, ListsFilesWithSizesAndOpensOneOnASingleClick)
     settle();
     ASSERT_EQ(documents().size(), 2); // the new document of the start, and the file
     EXPECT_EQ(w->ActiveDocument()->CurFilename(), base + "a.txt");
+}
+
+TEST_F(ExplorerTest, AFolderChosenWithTheKeyboardIsListed)
+{
+    TestEnv::writeFile(base + "alpha/a1.txt", "a");
+    TestEnv::writeFile(base + "beta/b1.txt", "b");
+    TestEnv::writeFile(base + "gamma/g1.txt", "g");
+    ASSERT_TRUE(list(base));
+    QTreeWidgetItem *top = reveal(base);
+    ASSERT_TRUE(top);
+    top->setExpanded(true);
+    ASSERT_TRUE(waitFor([&] { return explorer()->NodeOf(base + "gamma/") != nullptr; }));
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    explorer()->Tree()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == explorer()->Tree(); }));
+    auto shows = [&](const QString &folder, const QString &file) {
+        return waitFor([&] {
+            return explorer()->ListFolder() == base + folder && explorer()->ListModel()->Names() == QStringList{file};
+        }, 10000);
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(shows("alpha/", "a1.txt")) << explorer()->ListFolder().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "gam");
+    EXPECT_TRUE(shows("gamma/", "g1.txt")) << explorer()->ListFolder().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(shows("beta/", "b1.txt")) << explorer()->ListFolder().toStdString();
 }
 
 TEST_F(ExplorerTest, SizesFollowTheLocale)
@@ -163,7 +190,7 @@ TEST_F(ExplorerTest, AVanishedFolderGivesTheNotReadyTips)
     EXPECT_EQ(gone->childCount(), 0);
 
     explorer()->SelectFolder(gone);
-    ASSERT_TRUE(waitFor([&] { return tipHeadline() == QString::fromUtf8("Gerät nicht verfügbar"); }));
+    ASSERT_TRUE(waitFor([&] { return tipHeadline() == QString("Device not available"); }));
     EXPECT_EQ(explorer()->ListFolder(), base);
     EXPECT_EQ(explorer()->ListModel()->Names(), QStringList{"keep.txt"});
 }
@@ -193,7 +220,7 @@ TEST_F(ExplorerTest, ADeviceThatDoesNotAnswerNeverStopsTheWindow)
 
     // Selecting it waits no longer either; the list stays as it was.
     explorer()->SelectFolder(slow);
-    ASSERT_TRUE(waitFor([&] { return tipHeadline() == QString::fromUtf8("Gerät nicht verfügbar"); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return tipHeadline() == QString("Device not available"); }, 2000));
     EXPECT_NE(explorer()->ListFolder(), slowKey);
 
     *release = true;

@@ -5,6 +5,7 @@
 #include "frmProjectProps.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(ProjectTest, BeforeAnyProjectTheBoxesShowTheirNamesAndTheButtonsWait)
 {
-    EXPECT_EQ(root()->text(0), "Projekt");
+    EXPECT_EQ(root()->text(0), "Project");
     EXPECT_EQ(sheet()->TitleBox()->text(), "(Title)");
     EXPECT_EQ(sheet()->PathBox()->text(), "(File Path)");
     EXPECT_EQ(sheet()->DescriptionBox()->text(), "(Description)");
@@ -68,8 +69,8 @@ TEST_F(ProjectTest, BeforeAnyProjectTheBoxesShowTheirNamesAndTheButtonsWait)
     EXPECT_TRUE(sheet()->Button("NewProj")->isEnabled());
     for (const char *key : {"Props", "Add", "AddEllipsis", "Remove"})
         EXPECT_FALSE(sheet()->Button(key)->isEnabled()) << key;
-    EXPECT_EQ(sheet()->Button("OpenProj")->toolTip(), "Projektdatei öffnen");
-    EXPECT_EQ(sheet()->Button("Remove")->toolTip(), "Ausgewähltes Element entfernen");
+    EXPECT_EQ(sheet()->Button("OpenProj")->toolTip(), "Open project file");
+    EXPECT_EQ(sheet()->Button("Remove")->toolTip(), "Remove the selected item");
     // Clicking the path box's own text opens nothing.
     QTest::mouseClick(sheet()->PathBox(), Qt::LeftButton);
     EXPECT_EQ(documents().size(), 1);
@@ -98,8 +99,8 @@ TEST_F(ProjectTest, CreateAddEditSaveAndReopen)
     EXPECT_EQ(memberTitles(), (QStringList{"a.txt", "Projekt"}));
     EXPECT_TRUE(sheet()->Button("Remove")->isEnabled());
     const QString text = QString::fromUtf8(TestEnv::readFile(project));
-    EXPECT_TRUE(text.contains("description=\"(No description)\"")) << text.toStdString();
-    EXPECT_TRUE(text.contains("description=\"(Keine Beschreibung)\"")) << text.toStdString();
+    // The default description and the one emptied in the dialog.
+    EXPECT_EQ(text.count("description=\"(No description)\""), 2) << text.toStdString();
     EXPECT_TRUE(text.contains("path=\"docs/a.txt\"")) << text.toStdString();
 
     // Another project, then this one again from its file.
@@ -116,7 +117,7 @@ TEST_F(ProjectTest, CreateAddEditSaveAndReopen)
     EXPECT_EQ(sheet()->TitleBox()->text(), "Projekt");
     EXPECT_EQ(sheet()->PathBox()->text(), b);
     EXPECT_EQ(sheet()->PathBox()->toolTip(), b);
-    EXPECT_EQ(sheet()->DescriptionBox()->text(), "(Keine Beschreibung)");
+    EXPECT_EQ(sheet()->DescriptionBox()->text(), "(No description)");
     sheet()->SelectNode(root());
     EXPECT_EQ(sheet()->TitleBox()->text(), "");
 
@@ -125,6 +126,41 @@ TEST_F(ProjectTest, CreateAddEditSaveAndReopen)
     QTest::mouseClick(sheet()->PathBox(), Qt::LeftButton);
     settle();
     EXPECT_EQ(w->ActiveDocument()->CurFilename(), a);
+}
+
+TEST_F(ProjectTest, NewProjectNamedWithoutExtensionGetsTheProjectExtension)
+{
+    prompts.saveAnswers << base + "myproj";
+    click("NewProj");
+    EXPECT_EQ(prompts.saveTitles.last(), ResString(850));
+    EXPECT_EQ(sheet()->ProjectName(), base + "myproj.svp");
+    EXPECT_TRUE(QFileInfo(base + "myproj.svp").isFile());
+    EXPECT_FALSE(QFileInfo::exists(base + "myproj"));
+
+    // A name with its own extension stays as typed.
+    prompts.saveAnswers << base + "other.project";
+    click("NewProj");
+    EXPECT_EQ(sheet()->ProjectName(), base + "other.project");
+
+    // The name with the added extension exists: asked first, and No keeps that project whole.
+    const QString taken = makeProject({base + "1.txt"});
+    const QByteArray before = TestEnv::readFile(taken);
+    const QString typed = taken.chopped(4);
+    prompts.saveAnswers << base + "myproj.svp";
+    click("NewProj");
+    prompts.messageAnswers << MsgResult::No;
+    prompts.saveAnswers << typed;
+    const int asked = prompts.messages.size();
+    click("NewProj");
+    ASSERT_EQ(prompts.messages.size(), asked + 1);
+    EXPECT_TRUE(prompts.messages.last().text.contains("work.svp"));
+    EXPECT_EQ(TestEnv::readFile(taken), before);
+    EXPECT_EQ(sheet()->ProjectName(), base + "myproj.svp");
+    prompts.messageAnswers << MsgResult::Yes;
+    prompts.saveAnswers << typed;
+    click("NewProj");
+    EXPECT_EQ(sheet()->ProjectName(), taken);
+    EXPECT_TRUE(memberTitles().isEmpty());
 }
 
 TEST_F(ProjectTest, RemoveRenumbersAndKeepsTheLastMember)
@@ -140,8 +176,8 @@ TEST_F(ProjectTest, RemoveRenumbersAndKeepsTheLastMember)
     sheet()->SelectNode(root()->child(0));
     click("Remove");
     ASSERT_FALSE(prompts.messages.isEmpty());
-    EXPECT_EQ(prompts.messages.last().text, "Das Projekt muss mindestens ein Mitglied haben.");
-    EXPECT_EQ(prompts.messages.last().title, "Letzte Datei");
+    EXPECT_EQ(prompts.messages.last().text, "A project must have at least one member.");
+    EXPECT_EQ(prompts.messages.last().title, "Last File");
     EXPECT_EQ(memberTitles(), QStringList{"2.txt"});
     EXPECT_EQ(TestEnv::readFile(project), before);
 }

@@ -5,6 +5,7 @@
 
 #include "AppFolder.h"
 #include "Forms.h"
+#include "HelpSheets.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
 
@@ -41,12 +42,13 @@ TEST_F(BrowserWindowTest, IsAChildWindowLikeADocument)
     for (QAction *x : open->actions())
         entries << x->text();
     EXPECT_TRUE(entries.contains("Seite A"));
-    // The toolbar tells its buttons in German; the menu entries exist where they belong.
+    // The toolbar tells its buttons in the interface language; the menu entries exist where they
+    // belong.
     QStringList tips;
     for (QAction *x : b->tbToolBar->actions())
         tips << x->objectName() + "=" + x->toolTip();
-    EXPECT_EQ(tips, (QStringList{"Back=Zurück", "Forward=Weiter", "Stop=Stopp", "Refresh=Aktualisieren",
-                                 "Home=Zur Scrivolant-Homepage"}));
+    EXPECT_EQ(tips, (QStringList{"Back=Back", "Forward=Forward", "Stop=Stop", "Refresh=Refresh",
+                                 "Home=Go to the Scrivolant home page"}));
     QAction *browserEntry = w->actionNamed("mnuViewBrowser");
     ASSERT_TRUE(browserEntry);
     EXPECT_EQ(browserEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -73,7 +75,7 @@ TEST_F(BrowserWindowTest, CaptionWhileLoadingAndAfter)
     EXPECT_TRUE(waitFor([&] { return b->windowTitle() == "plain.html"; })) << b->windowTitle().toStdString();
     b->Navigate(QUrl(server.url("/slow")));
     EXPECT_TRUE(waitFor([&] { return b->windowTitle() == frmBrowser::BusyCaption(); }));
-    EXPECT_EQ(b->windowTitle(), QString::fromUtf8("Beschäftigt..."));
+    EXPECT_EQ(b->windowTitle(), "Busy...");
     QTest::qWait(300);
     EXPECT_EQ(b->windowTitle(), frmBrowser::BusyCaption()); // a page that never ends stays busy
     b->findChild<QAction *>("Stop")->trigger();
@@ -99,9 +101,9 @@ TEST_F(BrowserWindowTest, AddressListHoldsEachAddressOnceLatestFirst)
     EXPECT_TRUE(shown(b, bUrl));
     EXPECT_TRUE(waitFor([&] { return b->Addresses() == QStringList{bUrl.toString(), a.toString()}; }));
 
-    // "Vorschau" typed with Enter opens temp.htm of the application folder.
+    // "Preview" (the interface's word) typed with Enter opens temp.htm of the application folder.
     TestEnv::writeFile(AppFolderRoot() + "temp.htm", "<title>temp</title>");
-    b->cboAddress->setEditText("Vorschau");
+    b->cboAddress->setEditText("Preview");
     QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(shown(b, QUrl::fromLocalFile(AppFolderRoot() + "temp.htm")));
 
@@ -194,6 +196,22 @@ TEST_F(BrowserWindowTest, HelpSearchBar)
     web->ShowSearchBar(b, true);
     EXPECT_TRUE(b->SearchBarShown());
     EXPECT_TRUE(toggle->isChecked());
+    // The box's text is selected when it gets the focus: typing replaces it.
+    b->cmdCloseSearch->click();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    web->ShowSearchBar(b, true);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == b->txtSearchTerm; }));
+    ASSERT_TRUE(waitFor([&] { return b->txtSearchTerm->selectedText() == ResString(304); }));
+    QTest::keyClicks(QApplication::focusWidget(), "Wait");
+    EXPECT_EQ(b->txtSearchTerm->text(), "Wait");
+    // Back with the keyboard from another field, it is selected again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == b->txtSearchTerm; }));
+    ASSERT_TRUE(waitFor([&] { return b->txtSearchTerm->selectedText() == "Wait"; }));
+    QTest::keyClicks(QApplication::focusWidget(), "Stop");
+    EXPECT_EQ(b->txtSearchTerm->text(), "Stop");
 
     b->txtSearchTerm->setText("   ");
     EXPECT_TRUE(b->cmdStartSearch->isEnabled()); // blanks are a term too
@@ -273,4 +291,36 @@ TEST_F(BrowserWindowTest, SessionsKeepAndRestoreBrowserWindows)
     EXPECT_TRUE(shown(browsers()[1], bUrl));
     EXPECT_EQ(w->ActiveChild(), browsers()[0]); // the one that was active
     EXPECT_EQ(int(documents().size()), 2);      // the start's new document and the restored one
+}
+
+TEST_F(BrowserWindowTest, WebServicesShowInTheSheetsOwnBrowserControl)
+{
+    LocalHttpServer server;
+    for (const char *term : {"quokka", "wombat"})
+        server.routes[QByteArray("/find?q=") + term] = {200, "text/html", "<html><head><title>Found</title></head><body>hits</body></html>", false};
+    ASSERT_TRUE(Services::panels);
+    Services::panels->ShowSheet(4);
+    auto *sheet = w->findChild<WebServicesSheet *>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitFor([&] { return sheet->isVisible(); }));
+    sheet->Fill({{QStringLiteral("Local"), server.url("/find") + QStringLiteral("?q=$s$")}});
+    sheet->Services()->setCurrentIndex(0);
+    const int windows = int(browsers().size());
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    sheet->Term()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == sheet->Term(); }));
+    QTest::keyClicks(QApplication::focusWidget(), "quokka");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return web->AreaControl(sheet->BrowserArea()) != nullptr; }));
+    BrowserControl *control = web->AreaControl(sheet->BrowserArea());
+    EXPECT_TRUE(waitFor([&] { return control->Title() == "Found"; })) << control->Title().toStdString();
+    EXPECT_EQ(control->LocationURL().toString(), server.url("/find") + "?q=quokka");
+    EXPECT_EQ(control->Widget()->parentWidget(), sheet->BrowserArea());
+    EXPECT_EQ(int(browsers().size()), windows) << "no browser window opened";
+    // The next search uses the same control.
+    sheet->Term()->setText("wombat");
+    sheet->GoButton()->click();
+    EXPECT_TRUE(waitFor([&] { return control->LocationURL().toString().endsWith("q=wombat"); }));
+    EXPECT_EQ(web->AreaControl(sheet->BrowserArea()), control);
 }

@@ -1,4 +1,5 @@
 #include "Befehle.h"
+#include "ResStrings.h"
 #include "Engine.h"
 #include "ScriptForm.h"
 #include "ScriptHost.h"
@@ -23,6 +24,11 @@ constexpr int kOverflow = 6;
 constexpr int kFileAccess = 75;
 constexpr int kNoDocument = 91; // "Object variable not set": there is no active document
 constexpr int kStopped = 287;
+
+void raiseNoDocument()
+{
+    vbs::Engine::raiseError(kNoDocument, ResStringOrBuiltIn(888));
+}
 
 // Integer arguments are 16-bit: rounded as the language converts, out of range is an overflow.
 bool toInteger(const QVariant &v, int *out)
@@ -64,7 +70,7 @@ frmProgramming *Befehle::document()
         return nullptr;
     frmProgramming *d = m_host->services()->ScriptActiveDocument();
     if (!d)
-        vbs::Engine::raiseError(kNoDocument, QStringLiteral("Kein Dokument geöffnet"));
+        raiseNoDocument();
     return d;
 }
 
@@ -197,7 +203,7 @@ QVariant Befehle::CloseCurrent()
     if (!alive())
         return QVariant();
     if (!m_host->services()->ScriptActiveChild())
-        vbs::Engine::raiseError(kNoDocument, QStringLiteral("Kein Dokument geöffnet"));
+        raiseNoDocument();
     else
         m_host->services()->ScriptCloseActiveChild();
     return QVariant();
@@ -209,7 +215,7 @@ QVariant Befehle::CurrentFilehWnd()
         return QVariant();
     QWidget *child = m_host->services()->ScriptActiveChild();
     if (!child) {
-        vbs::Engine::raiseError(kNoDocument, QStringLiteral("Kein Dokument geöffnet"));
+        raiseNoDocument();
         return QVariant();
     }
     return WindowHandle(child);

@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "FileStream.h"
 #include "Prompts.h"
+#include "ResStrings.h"
 
 #include <QDir>
 
@@ -14,12 +15,8 @@ QString EnsureFolder(QWidget *parent)
 {
     const QString folder = Folder();
     if (!QDir(folder).exists()) {
-        Prompts::instance().message(
-            parent,
-            QStringLiteral("Im Hauptverzeichnis von Scrivolant fehlt das Verzeichnis \"Scripts\". Möglicherweise ist "
-                           "es versehentlicherweise gelöscht worden; überprüfen Sie bitte den Papierkorb. Ein neues "
-                           "Verzeichnis wird erstellt."),
-            MsgStyle::Exclamation, QStringLiteral("Warnung"));
+        Prompts::instance().message(parent, ResStringFormatOrBuiltIn(890, QStringLiteral("Scripts")),
+                                    MsgStyle::Exclamation, ResStringOrBuiltIn(889));
         QDir().mkpath(folder);
     }
     return folder;

@@ -1,23 +1,22 @@
 #include "ScriptEditorText.h"
 
+#include "ResStrings.h"
+
 #include <QRegularExpression>
 #include <optional>
 
 namespace ScriptEditorText {
 
-const QList<Completion> &CompletionEntries()
+QList<Completion> CompletionEntries()
 {
-    static const QList<Completion> entries = {
-        {QStringLiteral("Wait"), QStringLiteral("Hält die Codeausführung für eine angegegebene Anzahl von Sekunden an.")},
-        {QStringLiteral("Beep"), QStringLiteral("Gibt einen Signalton aus.")},
-        {QStringLiteral("OpenDoc"), QStringLiteral("Öffnet ein angegebenes Dokument.")},
-        {QStringLiteral("NewDoc"), QStringLiteral("Erstellt ein neues Dokument.")},
-        {QStringLiteral("Hourglass"), QStringLiteral("Zeigt eine Sanduhr als Mauszeiger, solange das Makro ausgeführt wird.")},
-        {QStringLiteral("MainhWnd"), QStringLiteral("Liest den hWnd des Hauptfensters aus.")},
-        {QStringLiteral("CurrentFilehWnd"), QStringLiteral("Liest den hWnd des aktuellen Dokuments aus.")},
-        {QStringLiteral("GetWindowCount"), QStringLiteral("Gibt die Anzahl der offenen Dokumente zurück.")},
-        {QStringLiteral("CloseCurrent"), QStringLiteral("Schließt das aktuelle Dokument.")},
+    // The tips follow the interface language; the names are the commands' own.
+    static const struct { const char *name; int tip; } table[] = {
+        {"Wait", 899}, {"Beep", 919}, {"OpenDoc", 920}, {"NewDoc", 921}, {"Hourglass", 922},
+        {"MainhWnd", 923}, {"CurrentFilehWnd", 924}, {"GetWindowCount", 925}, {"CloseCurrent", 926},
     };
+    QList<Completion> entries;
+    for (const auto &t : table)
+        entries.append({QLatin1String(t.name), ResStringOrBuiltIn(t.tip)});
     return entries;
 }
 

@@ -12,7 +12,7 @@ struct Completion {
     QString tip;
 };
 // The entries offered after "Scrivolant.", in the order shown.
-const QList<Completion> &CompletionEntries();
+QList<Completion> CompletionEntries();
 // True when the word before a typed "." names the command object.
 bool OffersCompletion(const QString &wordBefore);
 

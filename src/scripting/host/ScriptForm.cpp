@@ -1,4 +1,5 @@
 #include "ScriptForm.h"
+#include "ResStrings.h"
 #include "ScriptControl.h"
 #include "Engine.h"
 
@@ -64,7 +65,7 @@ double ScriptForm::twipsPerPixel()
 ScriptForm::ScriptForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ScriptForm"));
-    setWindowTitle(QStringLiteral("Skriptfenster"));
+    setWindowTitle(ResString(897));
     resize(toPx(4650), toPx(3840));
     for (int k = 0; k < KindCount; ++k) {
         QWidget *w = makeWidget(k, this);

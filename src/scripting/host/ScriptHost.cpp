@@ -1,4 +1,5 @@
 #include "ScriptHost.h"
+#include "ResStrings.h"
 #include "Befehle.h"
 #include "Engine.h"
 #include "Interp.h"
@@ -128,7 +129,7 @@ void ScriptHost::report(const QString &description, int number, int line, int co
     ++m_failures;
     Prompts::instance().message(m_services ? m_services->ScriptMainWindow() : nullptr,
                                 description + QStringLiteral(" (ID ") + QString::number(number) + QLatin1Char(')'),
-                                MsgStyle::OkOnly | MsgStyle::Exclamation, QStringLiteral("Skriptfehler"));
+                                MsgStyle::OkOnly | MsgStyle::Exclamation, ResStringOrBuiltIn(898));
 }
 
 void ScriptHost::ResetScriptEngine()

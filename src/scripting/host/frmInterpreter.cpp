@@ -29,7 +29,7 @@
 frmInterpreter::frmInterpreter(ScriptTools *tools, QWidget *owner) : QMainWindow(owner, Qt::Window), m_tools(tools)
 {
     setObjectName(QStringLiteral("frmInterpreter"));
-    setWindowTitle(QStringLiteral("Scrivolant Skripteditor"));
+    setWindowTitle(ResString(504));
     setProperty(UiTag::Tag, QStringLiteral("504"));
 
     auto *debug = menuBar()->addMenu(QStringLiteral("590"));
@@ -46,15 +46,17 @@ frmInterpreter::frmInterpreter(ScriptTools *tools, QWidget *owner) : QMainWindow
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const struct { const char *key; const char *text; const char *icon; } buttons[] = {
-        {"Run", "Ausführen", "media-playback-start"},
-        {"Stop", "Stopp", "media-playback-stop"},
-        {"Save", "Speichern", "document-save"},
-        {"Close", "Schließen", "window-close"},
+    // Captions are interface-string numbers, relabelled with the window's other texts.
+    const struct { const char *key; const char *caption; const char *icon; } buttons[] = {
+        {"Run", "590", "media-playback-start"},
+        {"Stop", "591", "media-playback-stop"},
+        {"Save", "202", "document-save"},
+        {"Close", "612", "window-close"},
     };
     for (const auto &b : buttons) {
-        QAction *a = Toolbar1->addAction(QIcon::fromTheme(QLatin1String(b.icon)), QString::fromUtf8(b.text));
+        QAction *a = Toolbar1->addAction(QIcon::fromTheme(QLatin1String(b.icon)), QLatin1String(b.caption));
         a->setObjectName(QLatin1String(b.key));
+        a->setProperty(UiTag::Caption, QLatin1String(b.caption));
     }
     connect(Toolbar1->findChild<QAction *>(QStringLiteral("Run")), &QAction::triggered, this, &frmInterpreter::Run);
     connect(Toolbar1->findChild<QAction *>(QStringLiteral("Stop")), &QAction::triggered, this, &frmInterpreter::Stop);
@@ -205,7 +207,7 @@ void frmInterpreter::showFailure()
     const ScriptFailure &f = m_tools->Host().lastFailure();
     QString text = f.description + QStringLiteral(" (ID ") + QString::number(f.number) + QLatin1Char(')');
     if (f.line > 0)
-        text = QStringLiteral("Zeile %1, Spalte %2: ").arg(f.line).arg(f.column) + text;
+        text = ResStringFormat(220, QString::number(f.line), QString::number(f.column)) + QStringLiteral(": ") + text;
     auto *item = new QListWidgetItem(text, lstDebug);
     item->setData(Qt::UserRole, f.line);
     lstDebug->setCurrentItem(item);

@@ -35,13 +35,14 @@ frmScriptManagement::frmScriptManagement(ScriptTools *tools, QWidget *owner)
       m_tools(tools)
 {
     setObjectName(QStringLiteral("frmScriptManagement"));
-    setWindowTitle(QStringLiteral("Skriptverwaltung"));
+    setWindowTitle(ResString(510));
     setProperty(UiTag::Tag, QStringLiteral("510"));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
-    ListView1->setHeaderLabels({QStringLiteral("Skriptname"), QStringLiteral("Größe")});
+    ListView1->setHeaderLabels({ResString(864), ResString(865)});
+    ListView1->setProperty(UiTag::HeaderTags, QStringList{QStringLiteral("864"), QStringLiteral("865")});
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
     ListView1->setMinimumSize(320, 260);
@@ -57,7 +58,7 @@ frmScriptManagement::frmScriptManagement(ScriptTools *tools, QWidget *owner)
     Command2 = button(this, "Command2", QStringLiteral("&Bearbeiten..."), "573");
     Command4 = button(this, "Command4", QStringLiteral("Neu..."), "574");
     Command3 = button(this, "Command3", QStringLiteral("Löschen"), "575");
-    Command5 = button(this, "Command5", QStringLiteral("A&bbrechen"));
+    Command5 = button(this, "Command5", ResString(821), "821");
     connect(Command1, &QPushButton::clicked, this, &frmScriptManagement::Run);
     connect(Command2, &QPushButton::clicked, this, &frmScriptManagement::Edit);
     connect(Command4, &QPushButton::clicked, this, &frmScriptManagement::New);
@@ -136,8 +137,7 @@ void frmScriptManagement::Edit()
 void frmScriptManagement::New()
 {
     bool ok = false;
-    const QString answer = Prompts::instance().input(this, QStringLiteral("Geben Sie bitte den Namen des neuen Skripts ein:"),
-                                                     QStringLiteral("Neues Skript"), QString(), &ok);
+    const QString answer = Prompts::instance().input(this, ResString(866), ResString(867), QString(), &ok);
     if (!ok)
         return;
     QString name;
@@ -146,21 +146,18 @@ void frmScriptManagement::New()
     case ScriptLibrary::NewName::Empty:
         return;
     case ScriptLibrary::NewName::Invalid:
-        Prompts::instance().message(this, QStringLiteral("Der Name \"%1\" ist als Dateiname im Verzeichnis \"Scripts\" nicht möglich.").arg(answer),
-                                    MsgStyle::Exclamation, QStringLiteral("Fehler"));
+        Prompts::instance().message(this, ResStringFormat(868, answer), MsgStyle::Exclamation, ResString(869));
         return;
     case ScriptLibrary::NewName::Exists:
-        Prompts::instance().message(this, QStringLiteral("Die Datei existiert bereits."), MsgStyle::Exclamation,
-                                    QStringLiteral("Fehler"));
+        Prompts::instance().message(this, ResString(870), MsgStyle::Exclamation, ResString(869));
         return;
     case ScriptLibrary::NewName::Ok:
         break;
     }
     QString error;
     if (!ScriptLibrary::Create(folder, name, &error)) {
-        Prompts::instance().message(this, QStringLiteral("Das Skript %1 konnte nicht angelegt werden.\n\n%2")
-                                              .arg(QDir(folder).filePath(name), error),
-                                    MsgStyle::Critical, QStringLiteral("Fehler"));
+        Prompts::instance().message(this, ResStringFormat(871, QDir(folder).filePath(name), error),
+                                    MsgStyle::Critical, ResString(869));
         return;
     }
     FillList();
@@ -173,12 +170,11 @@ void frmScriptManagement::Delete()
     const QString name = SelectedName();
     if (name.isEmpty())
         return;
-    if (Prompts::instance().message(this, QStringLiteral("Möchten Sie das Skript %1 wirklich löschen?").arg(name),
-                                    MsgStyle::YesNo | MsgStyle::Question, QStringLiteral("Löschen"))
+    if (Prompts::instance().message(this, ResStringFormat(872, name), MsgStyle::YesNo | MsgStyle::Question,
+                                    ResString(575).remove(QLatin1Char('&')))
         != MsgResult::Yes)
         return;
     if (!ScriptLibrary::Remove(Macros::Folder(), name))
-        Prompts::instance().message(this, QStringLiteral("Das Skript %1 konnte nicht gelöscht werden.").arg(name),
-                                    MsgStyle::Exclamation, QStringLiteral("Fehler"));
+        Prompts::instance().message(this, ResStringFormat(874, name), MsgStyle::Exclamation, ResString(869));
     FillList();
 }

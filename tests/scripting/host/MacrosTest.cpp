@@ -83,7 +83,7 @@ TEST_F(ShippedMacros, EditTheDocumentAsTheyPromise)
         EXPECT_TRUE(run(Macros::Text(QString::fromLatin1(c.macro) + QStringLiteral(".svm")))) << c.macro;
         EXPECT_EQ(edit()->Text(), QString::fromUtf8(c.expected)) << c.macro;
         for (const auto &m : prompts.messages)
-            EXPECT_NE(m.title, QStringLiteral("Skriptfehler")) << c.macro << ": " << m.text.toStdString();
+            EXPECT_NE(m.title, QStringLiteral("Script Error")) << c.macro << ": " << m.text.toStdString();
     }
 }
 

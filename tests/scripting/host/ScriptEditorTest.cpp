@@ -69,7 +69,7 @@ TEST_F(ScriptEditor, LayoutAndItsParts)
     QStringList texts;
     for (const char *key : {"Run", "Stop", "Save", "Close"})
         texts << button(key)->text();
-    EXPECT_EQ(texts, (QStringList{"Ausführen", "Stopp", "Speichern", "Schließen"}));
+    EXPECT_EQ(texts, (QStringList{"&Run", "&Stop", "Save", "&Close"})); // the buttons show them without "&"
     auto *run = ed->findChild<QAction *>(QStringLiteral("menRun"));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->shortcut(), QKeySequence(Qt::Key_F5));
@@ -134,11 +134,11 @@ TEST_F(ScriptEditor, AFailureShowsTheScriptErrorAndItsLineInTheList)
     code->SetText(QStringLiteral("Sub Main\n  x = 1\n  y = \"a\" * 2\nEnd Sub"));
     ed->Run();
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Script Error"));
     EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("(ID 13)")));
     ASSERT_EQ(ed->lstDebug->count(), 1);
     const QString entry = ed->lstDebug->item(0)->text();
-    EXPECT_TRUE(entry.startsWith(QStringLiteral("Zeile 3,"))) << entry.toStdString();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("Line 3, Col "))) << entry.toStdString();
     EXPECT_TRUE(entry.endsWith(prompts.messages[0].text)) << entry.toStdString();
     emit ed->lstDebug->itemActivated(ed->lstDebug->item(0));
     EXPECT_EQ(code->GetSel(true).StartLineNo, 2);
@@ -334,7 +334,7 @@ TEST_F(ScriptEditor, CompletionAfterTheCommandObjectsName)
                                     "GetWindowCount", "CloseCurrent"}));
     QString tip;
     emit code->CodeListTip(nullptr, 4, &tip);
-    EXPECT_EQ(tip, QStringLiteral("Zeigt eine Sanduhr als Mauszeiger, solange das Makro ausgeführt wird."));
+    EXPECT_EQ(tip, QStringLiteral("Shows an hourglass as the mouse pointer while the macro runs."));
     // Choosing an entry at the end of a line keeps the line break.
     code->SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "GetWindowCount");
     code->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);

@@ -12,7 +12,7 @@ using ScriptWindow = ScriptHostFixture;
 TEST_F(ScriptWindow, TemplatesAndClientSize)
 {
     ScriptForm *f = w->Scripts().scriptForm();
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Skriptfenster"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Script Window"));
     EXPECT_NEAR(f->Width(), 4650, 15);
     EXPECT_NEAR(f->Height(), 3840, 15);
     ScriptControl *list = f->control(ScriptForm::kListBox, 0);
@@ -36,7 +36,7 @@ TEST_F(ScriptWindow, LoadingPlacesCaptionsAndShowsTheWindowWithoutBlocking)
                                    " SetText Buttons(3).Caption & \"|\" & Labels(1).Caption & \"|\" & TextBoxes(2).Text & \"|\" & "
                                    "EditBoxes(1).Text & \"|\" & ComboBoxes(1).Text & \"|\" & ListBoxes(1).ListCount & "
                                    "ListBoxes(1).List(0) & ListBoxes(1).Text & \"|\" & Buttons(3).Tag & \"|\" & Caption\nEnd Sub")));
-    EXPECT_EQ(edit()->Text(), QStringLiteral("Button 3|A label|Textbox 2|Editbox 1|Combobox 1|2onetwo|Hello|Skriptfenster"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("Button 3|A label|Textbox 2|Editbox 1|Combobox 1|2onetwo|Hello|Script Window"));
     ScriptForm *f = w->Scripts().scriptForm();
     EXPECT_TRUE(f->isVisible());
     ScriptControl *b = f->control(ScriptForm::kButton, 3);
@@ -83,7 +83,7 @@ TEST_F(ScriptWindow, ClicksRunTheTagInAFreshEngine)
         qobject_cast<QPushButton *>(f->control(ScriptForm::kButton, i)->widget())->click();
         settle();
         ASSERT_EQ(prompts.messages.size(), 1) << i;
-        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler"));
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Script Error"));
     }
     EXPECT_TRUE(f->control(ScriptForm::kButton, 1));
 }

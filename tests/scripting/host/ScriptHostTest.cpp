@@ -46,7 +46,7 @@ TEST_F(Host, FailuresShowTheScriptErrorMessageWithTheNumber)
         prompts.messages.clear();
         EXPECT_FALSE(run(QString::fromLatin1(c.script), QString::fromLatin1(c.proc))) << c.script;
         ASSERT_EQ(prompts.messages.size(), 1) << c.script;
-        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler"));
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Script Error"));
         EXPECT_EQ(prompts.messages[0].style, MsgStyle::Exclamation);
         EXPECT_TRUE(prompts.messages[0].text.endsWith(QString::fromLatin1(c.ends))) << prompts.messages[0].text.toStdString();
         EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral(" (ID "))) << c.script;
@@ -58,7 +58,7 @@ TEST_F(Host, UndeclaredVariablesAreNotCapturedByTheWindowsQtMembers)
     // The script window's own members are global; those its Qt base classes bring are not.
     ASSERT_TRUE(run(QStringLiteral("Sub Main\n x = 1: y = 2: pos = 3: font = 4: close = 5\n"
                                    " SetText x + y + pos + font + close & Caption\nEnd Sub")));
-    EXPECT_EQ(edit()->Text(), QStringLiteral("15Skriptfenster"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("15Script Window"));
 }
 
 TEST_F(Host, TextChangesBeforeAFailureStayAndThePointerIsRestored)
@@ -84,7 +84,7 @@ TEST_F(Host, MembersNeedingADocumentFailIntoTheScript)
                                         " If e = 0 Then MsgBox \"no error\" Else Err.Raise e\nEnd Sub").arg(QLatin1String(call))))
             << call;
         ASSERT_EQ(prompts.messages.size(), 1) << call;
-        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler")) << call;
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Script Error")) << call;
     }
     // Members that need no document still work.
     EXPECT_TRUE(run(QStringLiteral("Sub Main\n If MainhWnd <= 0 Or GetWindowCount <> 0 Then Err.Raise 5\nEnd Sub")));
@@ -315,7 +315,7 @@ TEST_F(StartupMacro, AMissingScriptEndsWithTheScriptError)
     SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("StartupMacro"), QStringLiteral("gone.svm"));
     start();
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Skriptfehler"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Script Error"));
 }
 
 // The price of keeping the window alive during a loop: the same loop in a bare engine and

@@ -146,8 +146,8 @@ TEST_F(Library, OpensFromTheToolsMenuWithTheShippedScriptsAndTheirSizes)
     EXPECT_EQ(lib->windowTitle(), ResString(510));
     EXPECT_EQ(lib->Command1->text(), ResString(572));
     EXPECT_EQ(lib->Command3->text(), ResString(575));
-    EXPECT_EQ(lib->ListView1->headerItem()->text(0), QStringLiteral("Skriptname"));
-    EXPECT_EQ(lib->ListView1->headerItem()->text(1), QStringLiteral("Größe"));
+    EXPECT_EQ(lib->ListView1->headerItem()->text(0), QStringLiteral("Script name"));
+    EXPECT_EQ(lib->ListView1->headerItem()->text(1), QStringLiteral("Size"));
     QStringList expected;
     for (const QString &n : Macros::Names())
         expected << n + QStringLiteral(".svm");
@@ -168,7 +168,7 @@ TEST_F(Library, NewCreatesTheEmptyScriptAndOpensItInTheEditor)
     created << QStringLiteral("Lib Test.svm");
     prompts.inputAnswers = {QStringLiteral("Lib Test")};
     lib->Command4->click();
-    EXPECT_EQ(prompts.messages.value(0).title, QStringLiteral("Neues Skript"));
+    EXPECT_EQ(prompts.messages.value(0).title, QStringLiteral("New Script"));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Lib Test.svm")).isFile());
     EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("Lib Test.svm")), QByteArray());
     frmInterpreter *ed = w->scriptTools().Editor();
@@ -190,10 +190,10 @@ TEST_F(Library, NewRefusesEmptyExistingAndOutsideNames)
     struct Case { const char *answer; const char *message; };
     const Case cases[] = {
         {"", nullptr},
-        {"lib existing", "Die Datei existiert bereits."},
-        {"lib existing.svm", "Die Datei existiert bereits."},
-        {"../lib outside", "Der Name"},
-        {"sub/lib x", "Der Name"},
+        {"lib existing", "The file already exists."},
+        {"lib existing.svm", "The file already exists."},
+        {"../lib outside", "The name"},
+        {"sub/lib x", "The name"},
     };
     for (const Case &c : cases) {
         prompts.messages.clear();
@@ -205,7 +205,7 @@ TEST_F(Library, NewRefusesEmptyExistingAndOutsideNames)
             ASSERT_EQ(prompts.messages.size(), 2) << c.answer;
             EXPECT_TRUE(prompts.messages[1].text.startsWith(QString::fromUtf8(c.message))) << c.answer;
             EXPECT_EQ(prompts.messages[1].style, MsgStyle::Exclamation);
-            EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Fehler"));
+            EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Error"));
         }
     }
     // Cancelled input does nothing either.
@@ -230,9 +230,9 @@ TEST_F(Library, DeleteAsksAndKeepsTheFileOnNo)
     prompts.messageAnswers = {MsgResult::No};
     lib->Command3->click();
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Möchten Sie das Skript lib delete me.svm wirklich löschen?"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Do you really want to delete the script lib delete me.svm?"));
     EXPECT_EQ(prompts.messages[0].style, MsgStyle::YesNo | MsgStyle::Question);
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Löschen"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Delete"));
     EXPECT_TRUE(QFileInfo::exists(file));
     choose(QStringLiteral("lib delete me.svm"));
     prompts.messageAnswers = {MsgResult::Yes};
@@ -267,9 +267,9 @@ TEST_F(Library, AMissingFolderIsRecreatedWithAWarning)
     QDir(folder).removeRecursively();
     QDir().rename(aside, folder);
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Warnung"));
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(prompts.messages[0].style, MsgStyle::Exclamation);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("\"Scripts\"")));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromUtf8("“Scripts”")));
     EXPECT_TRUE(recreated);
     EXPECT_TRUE(names().isEmpty());
 }
