@@ -116,7 +116,8 @@ void frmMain::buildFileMenu()
     file->addSeparator();
     connect(addAction(file, "mnuFileExit", 117, QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
             &QWidget::close);
-    m_docOnlyActions << close << closeAll << saveAll << save << saveAs;
+    // Close and Close All act on browser windows too: they follow the child windows instead.
+    m_docOnlyActions << saveAll << save << saveAs;
 }
 
 void frmMain::buildEditMenus()
@@ -420,6 +421,7 @@ void frmMain::SetDocumentCommands(bool on)
         m_commands->Update(on, !ChildWindows().isEmpty());
     for (QAction *a : m_docOnlyActions)
         a->setEnabled(on);
+    updateCloseCommands();
     const QList<QAction *> entries = mnuLanguage->actions();
     for (int i = 1; i < entries.size(); ++i)
         entries[i]->setEnabled(on);
@@ -465,6 +467,14 @@ void frmMain::SaveAll()
     for (QWidget *w : ChildWindows())
         if (w->objectName() == QLatin1String(frmProgramming::kName))
             static_cast<frmProgramming *>(w)->Save(true);
+}
+
+void frmMain::updateCloseCommands()
+{
+    if (QAction *close = actionNamed(QStringLiteral("mnuFileClose")))
+        close->setEnabled(ActiveChild() != nullptr);
+    if (QAction *closeAll = actionNamed(QStringLiteral("mnuFileCloseAll")))
+        closeAll->setEnabled(!ChildWindows().isEmpty());
 }
 
 void frmMain::CloseActive()

@@ -551,6 +551,7 @@ void frmMain::RefreshTabs()
         dropClosedTabs();
         return;
     }
+    updateCloseCommands();
     // A full comparison with the child windows; only what differs changes.
     const QList<QWidget *> children = ChildWindows();
     if (children != m_tabWindows) {
@@ -627,6 +628,7 @@ void frmMain::followActiveChild()
     }
     if (w)
         m_switcher->Activated(w);
+    updateCloseCommands();
     updateTitle();
 }
 

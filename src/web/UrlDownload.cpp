@@ -1,5 +1,7 @@
 #include "UrlDownload.h"
 
+#include "ResStrings.h"
+
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +25,7 @@ bool UrlDownload::Start(const QString &address, int timeoutMs, qint64 limitBytes
     m_contentType.clear();
     m_why.clear();
     m_limit = limitBytes;
+    m_timeoutMs = timeoutMs;
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         m_why = address.trimmed();
@@ -65,6 +68,9 @@ void UrlDownload::onFinished()
         m_why = QStringLiteral("> ") + QLocale().formattedDataSize(m_limit, 0);
     } else if (m_cancelled) {
         m_why = reply->errorString();
+    } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        // Nobody cancelled it: the transfer timeout ended it, as the server stopped sending.
+        m_why = ResStringFormatOrBuiltIn(987, QString::number((m_timeoutMs + 999) / 1000));
     } else if (reply->error() != QNetworkReply::NoError) {
         // HTTP errors name the status; the rest (host not found, time-out, refused) say Qt's why.
         m_why = status >= 400 ? QStringLiteral("HTTP %1 %2")

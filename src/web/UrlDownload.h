@@ -42,6 +42,7 @@ private:
     QByteArray m_contentType;
     QString m_why;
     qint64 m_limit = kLimit;
+    int m_timeoutMs = 30000;
     bool m_ok = false;
     bool m_cancelled = false;
     bool m_tooLarge = false;

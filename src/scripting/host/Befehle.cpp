@@ -8,6 +8,7 @@
 #include "Download.h"
 #include "EditControl.h"
 #include "FileStream.h"
+#include "ResStrings.h"
 #include "frmProgramming.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ frmProgramming *Befehle::document()
     frmProgramming *d = m_host->services()->ScriptActiveDocument();
     if (!d)
         vbs::Engine::raiseError(kNoDocument, QStringLiteral("Kein Dokument geöffnet"));
+    m_host->groupUndo(d);
     return d;
 }
 
@@ -151,7 +153,7 @@ void Befehle::load(int kind, const QVariant &index, const QString &caption, cons
         return;
     int error = 0;
     if (!m_host->scriptForm()->Load(ScriptForm::Kind(kind), i, caption, procedure, &error))
-        vbs::Engine::raiseError(error);
+        vbs::Engine::raiseError(error, ScriptForm::ErrorText(error));
 }
 
 void Befehle::LoadButton(const QVariant &i, const QString &p) { load(ScriptForm::kButton, i, QString(), p); }
@@ -249,4 +251,9 @@ QString Befehle::GetWebFileContents(const QVariant &url)
         !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return QString();
     return DownloadText(u, 15000);
+}
+
+QString Befehle::GetInterfaceLanguage()
+{
+    return alive() ? InterfaceLanguage() : QString();
 }

@@ -188,7 +188,7 @@ void frmInterpreter::Run()
     lstDebug->clear();
     ScriptHost &host = m_tools->Host();
     const quint64 before = host.failureCount();
-    if (!host.ExecuteScript(CodeMax1->Text(), QStringLiteral("Main"), true) && host.failureCount() != before)
+    if (!host.ExecuteNamed(FileName(), CodeMax1->Text(), QStringLiteral("Main"), true) && host.failureCount() != before)
         showFailure();
 }
 
