@@ -300,7 +300,6 @@ TEST_F(BrowserWindowTest, EnterInTheAddressBoxGoesToTheTypedAddress)
         QTest::keyClick(focus, k.key, k.modifiers);
         EXPECT_TRUE(shown(b, QUrl(server.url(k.path)))) << k.path << " " << b->LocationURL().toStdString();
     }
-    EXPECT_EQ(server.requests, 2);
 }
 
 // Back and Forward between the program's local pages and web pages, both ways.

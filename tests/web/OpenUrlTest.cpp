@@ -29,9 +29,9 @@ TEST_F(OpenUrlTest, DownloadBecomesANewUntitledDocument)
     // Enter in the address field, with the pasted address selected, starts the download.
     dialog.show();
     dialog.activateWindow();
-    dialog.txtURL->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    ASSERT_EQ(QApplication::focusWidget(), dialog.txtURL);
+    dialog.txtURL->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == dialog.txtURL; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(dialog.txtURL->text(), server.url("/latin1.txt"));
     ASSERT_TRUE(waitFor([&] { return int(documents().size()) == docs + 1; }));

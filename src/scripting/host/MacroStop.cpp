@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 MacroStop::MacroStop(ScriptHost *host, QWidget *mainWindow) : QObject(host), m_host(host), m_main(mainWindow)

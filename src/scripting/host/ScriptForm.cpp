@@ -208,20 +208,32 @@ void ScriptForm::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     keepOnScreen();
+    fitLater();
 }
 
 void ScriptForm::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (isVisible())
-        keepOnScreen();
+    fitLater();
 }
 
 void ScriptForm::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
-    if (isVisible())
-        keepOnScreen();
+    fitLater();
+}
+
+// Once the platform (and the window manager's frame) has settled on the new geometry.
+void ScriptForm::fitLater()
+{
+    if (!isVisible() || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (isVisible())
+            keepOnScreen();
+    });
 }
 
 void ScriptForm::keepOnScreen()

@@ -75,8 +75,10 @@ protected:
 private:
     // Moves and shrinks the window, title bar included, into the free area of its screen.
     void keepOnScreen();
+    void fitLater();
 
     QMap<int, ScriptControl *> m_items[KindCount];
     bool m_fitting = false;
+    bool m_fitPending = false;
     QString m_script;
 };

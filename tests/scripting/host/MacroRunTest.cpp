@@ -1,12 +1,19 @@
 // Running macros as a user does: one undo step per run, the running macro in the status bar
 // with its ways to stop it, error messages that say where, and the shipped macros' speed and
 // language.
+#include "Documents.h"
 #include "Macros.h"
+#include "ResStrings.h"
 #include "ScriptHostFixture.h"
+#include "ScriptControl.h"
 #include "ScriptForm.h"
 #include "ScriptTools.h"
 #include "Settings.h"
+#include "WaitUntil.h"
 #include "frmScriptManagement.h"
+
+#include <cstdio>
+#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -163,7 +170,8 @@ TEST_F(MacroRun, ScriptWindowIsAToolWindowOfTheMainWindowAndStaysOnScreen)
     EXPECT_EQ(f->parentWidget(), w.get());
     EXPECT_EQ(f->windowType(), Qt::Tool);
     const QRect free = f->screen()->availableGeometry();
-    EXPECT_TRUE(free.contains(f->frameGeometry())) << f->frameGeometry().height() << " in " << free.height();
+    EXPECT_TRUE(WaitUntil([&] { return free.contains(f->frameGeometry()); }, 5000))
+        << f->frameGeometry().top() << "+" << f->frameGeometry().height() << " in " << free.top() << "+" << free.height();
     EXPECT_TRUE(free.contains(f->geometry()));
     qobject_cast<QPushButton *>(f->control(ScriptForm::kButton, 1)->widget())->click();
     settle();
