@@ -112,7 +112,8 @@ void frmMain::buildFileMenu()
     file->addSeparator();
     connect(addAction(file, "mnuFileExit", 117, QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
             &QWidget::close);
-    m_docOnlyActions << close << closeAll << saveAll << save << saveAs;
+    // Close and Close All act on browser windows too: they follow the child windows instead.
+    m_docOnlyActions << saveAll << save << saveAs;
 }
 
 void frmMain::buildEditMenus()
@@ -358,6 +359,7 @@ void frmMain::SetDocumentCommands(bool on)
         m_commands->Update(on, !ChildWindows().isEmpty());
     for (QAction *a : m_docOnlyActions)
         a->setEnabled(on);
+    updateCloseCommands();
     m_languages->SetEnabled(on);
     for (const char *name : {"mnuEdit", "mnuSearch", "mnuDeveloper"})
         if (QMenu *m = menuNamed(QLatin1String(name)))
@@ -400,6 +402,14 @@ void frmMain::SaveAll()
     for (QWidget *w : ChildWindows())
         if (w->objectName() == QLatin1String(frmProgramming::kName))
             static_cast<frmProgramming *>(w)->Save(true);
+}
+
+void frmMain::updateCloseCommands()
+{
+    if (QAction *close = actionNamed(QStringLiteral("mnuFileClose")))
+        close->setEnabled(ActiveChild() != nullptr);
+    if (QAction *closeAll = actionNamed(QStringLiteral("mnuFileCloseAll")))
+        closeAll->setEnabled(!ChildWindows().isEmpty());
 }
 
 void frmMain::CloseActive()

@@ -582,6 +582,7 @@ void frmMain::RefreshTabs()
         dropClosedTabs();
         return;
     }
+    updateCloseCommands();
     // A full comparison with the child windows; only what differs changes.
     const QList<QWidget *> children = ChildWindows();
     if (children != m_tabWindows) {
@@ -658,6 +659,7 @@ void frmMain::followActiveChild()
     }
     if (w)
         m_switcher->Activated(w);
+    updateCloseCommands();
     updateTitle();
 }
 

@@ -134,6 +134,8 @@ private:
     // The document commands, window tab and title follow the active child window.
     void followActiveChild();
     void updateTitle();
+    // Close and Close All are on while there is a child window of any kind.
+    void updateCloseCommands();
     // Window tabs, one per child window in creation order, kept one change at a time: laying
     // out every tab again on each open made opening many files slow.
     int tabIndexOf(const QWidget *child) const;

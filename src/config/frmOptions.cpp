@@ -263,7 +263,7 @@ void frmOptions::load()
     } else if (cmbScriptList->count() > 0) {
         chkStartupActions[2]->setChecked(true);
         cmbScriptList->setEnabled(true);
-        cmbScriptList->setCurrentIndex(cmbScriptList->findText(v.startupMacro, Qt::MatchExactly));
+        cmbScriptList->setCurrentIndex(cmbScriptList->findText(Macros::WithoutExtension(v.startupMacro), Qt::MatchExactly));
     } else {
         cmbScriptList->setEnabled(false);
     }

@@ -85,8 +85,8 @@ void UrlDownload::onFinished()
         m_why = ResStringFormat(975, QLocale().formattedDataSize(m_limit, 0));
     } else if (m_cancelled) {
         m_why = reply->errorString();
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        // Nobody cancelled: the transfer timeout did.
+    } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        // Nobody cancelled it: the transfer timeout ended it, as the server stopped sending.
         m_why = ResStringFormat(976, QString::number(m_timeoutMs / 1000.0));
     } else if (reply->error() != QNetworkReply::NoError) {
         // HTTP errors name the status; the rest (host not found, time-out, refused) say Qt's why.

@@ -123,6 +123,9 @@ void frmBrowser::buildAddressStrip()
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cboAddress->setEditText(previewWord());
+    // The key goes to whichever has the focus: the combo box (which hands it to its line edit
+    // directly, past any filter there) or the line edit itself.
+    cboAddress->installEventFilter(this);
     cboAddress->lineEdit()->installEventFilter(this);
     // A choice from the list; Enter in the box is taken by the event filter.
     connect(cboAddress, &QComboBox::activated, this, [this](int index) {
@@ -328,7 +331,7 @@ bool frmBrowser::onNavigation(const QUrl &url, bool mainFrame, bool typed)
 
 bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cboAddress || watched == cboAddress->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (!m_suppress) {

@@ -15,7 +15,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,8 +23,8 @@
 QString frmOpenURL::InitialAddress(const QString &clipboard)
 {
     if (clipboard.startsWith(QLatin1String("http://")) || clipboard.startsWith(QLatin1String("https://")))
-        return clipboard;
-    return QStringLiteral("http://\n");
+        return clipboard.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QStringLiteral("http://");
 }
 
 frmOpenURL::frmOpenURL(QWidget *parent) : QDialog(parent), m_download(new UrlDownload(this))
@@ -42,14 +42,17 @@ frmOpenURL::frmOpenURL(QWidget *parent) : QDialog(parent), m_download(new UrlDow
     auto *label1 = new QLabel(QStringLiteral("&URL:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(label1);
-    txtURL = new QPlainTextEdit(this);
+    // One line: Enter presses the default button, which starts the download.
+    txtURL = new QLineEdit(this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
-    txtURL->setTabChangesFocus(true);
-    txtURL->setFixedHeight(txtURL->fontMetrics().lineSpacing() * 3 + 12);
     label1->setBuddy(txtURL);
     layout->addWidget(txtURL);
     prgDownload = new QProgressBar(this);
     prgDownload->setObjectName(QStringLiteral("prgDownload"));
+    // The bar keeps its room while hidden, so the buttons never move.
+    QSizePolicy keep = prgDownload->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    prgDownload->setSizePolicy(keep);
     prgDownload->hide();
     layout->addWidget(prgDownload);
     auto *buttons = new QDialogButtonBox(this);
@@ -61,10 +64,13 @@ frmOpenURL::frmOpenURL(QWidget *parent) : QDialog(parent), m_download(new UrlDow
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setProperty(UiTag::Tag, QStringLiteral("821"));
     layout->addWidget(buttons);
+    // The status keeps room for two lines of an error, so the dialog keeps its size.
+    lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing() * 3);
     resize(460, sizeHint().height());
+    setFixedHeight(height());
 
     ApplyInterfaceStrings(this);
-    txtURL->setPlainText(InitialAddress(QApplication::clipboard()->text()));
+    txtURL->setText(InitialAddress(QApplication::clipboard()->text()));
     txtURL->selectAll();
 
     connect(Command2, &QPushButton::clicked, this, &frmOpenURL::startDownload);
@@ -99,8 +105,9 @@ void frmOpenURL::startDownload()
 {
     if (m_download->Running())
         return;
-    // The box holds a line break from the start: an address never ends with one.
-    const QString address = txtURL->toPlainText().trimmed();
+    const QString address = txtURL->text().trimmed();
+    // The last attempt's error goes: the status says what happens now.
+    lblStatus->setText(ResString(450));
     if (!m_download->Start(address)) {
         lblStatus->setText(ResString(451));
         return;

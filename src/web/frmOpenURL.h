@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class UrlDownload;
@@ -16,13 +16,14 @@ public:
     explicit frmOpenURL(QWidget *parent = nullptr);
 
     QLabel *lblStatus = nullptr;
-    QPlainTextEdit *txtURL = nullptr;
+    QLineEdit *txtURL = nullptr;
     QProgressBar *prgDownload = nullptr;
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
     UrlDownload *download() const { return m_download; }
 
-    // The text the address box starts with: the clipboard's when it holds a web address.
+    // The text the address box starts with: the clipboard's first line when it holds a web
+    // address, else "http://".
     static QString InitialAddress(const QString &clipboard);
 
 private:

@@ -603,3 +603,36 @@ TEST_F(OptionsDialog, MissingScriptsFolderIsSaidAndMadeAgain)
     QDir(scripts).removeRecursively();
     ASSERT_TRUE(QDir().rename(aside, scripts));
 }
+
+// The start-up macro chosen in the dialog runs at the next start; a name stored with the
+// extension (as earlier versions and hand edits have it) is shown and runs as well.
+TEST_F(OptionsDialog, StartupMacroChosenHereRunsAtTheNextStart)
+{
+    TestEnv::writeFile(Macros::Folder() + QStringLiteral("WaitLoop.svm"),
+                       "Sub Main\r\n SetText \"started by \" & \"WaitLoop\"\r\nEnd Sub\r\n");
+    for (const char *stored : {"", "WaitLoop.svm"}) {
+        SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("StartupMacro"), QLatin1String(stored));
+        start();
+        {
+            frmOptions d(w.get());
+            if (*stored) {
+                EXPECT_TRUE(d.chkStartupActions[2]->isChecked()) << stored;
+                EXPECT_EQ(d.cmbScriptList->currentText(), "WaitLoop") << stored;
+            } else {
+                d.chkStartupActions[2]->setChecked(true);
+                d.cmbScriptList->setCurrentIndex(d.cmbScriptList->findText(QStringLiteral("WaitLoop")));
+            }
+            d.cmdOK->click();
+        }
+        for (frmProgramming *doc : documents())
+            doc->SetChanged(false);
+        w->close();
+        prompts.messages.clear();
+        start();
+        ASSERT_FALSE(documents().isEmpty()) << stored;
+        EXPECT_EQ(w->ActiveDocument()->txtText->Text(), "started by WaitLoop") << stored;
+        for (const auto &m : prompts.messages)
+            ADD_FAILURE() << stored << ": " << m.text.toStdString();
+    }
+    QFile::remove(Macros::Folder() + QStringLiteral("WaitLoop.svm"));
+}

@@ -36,6 +36,23 @@ Check "IgnoreCase", re.Test("ABC"), True
 Check "no Multiline: $ only at the very end", re.Test("abc" & vbLf & "x"), False
 re.Multiline = True
 Check "Multiline", re.Test("x" & vbLf & "abc" & vbLf & "y"), True
+' Multiline ^ and $ at every line terminator: CR, LF, CR LF, U+2028, U+2029
+Dim ends, e
+re.Global = True
+For Each e In Array(vbCr, vbLf, vbCrLf, ChrW(&H2028), ChrW(&H2029))
+  re.Pattern = "^\w+$"
+  Set ms = re.Execute("one" & e & "two" & e & "three")
+  Check "Multiline lines split by " & AscW(e) & "/" & Len(e), ms.Count & ":" & ms(0) & "," & ms(1) & "," & ms(2), "3:one,two,three"
+  re.Pattern = "o$"
+  Check "Multiline $ before " & AscW(e), re.Replace("two" & e & "zoo", "0"), "tw0" & e & "zo0"
+  re.Pattern = "^z"
+  Check "Multiline ^ after " & AscW(e), re.Replace("two" & e & "zoo", "Z"), "two" & e & "Zoo"
+Next
+re.Pattern = "^$"
+Check "Multiline: an empty line between CR LF pairs", re.Execute("a" & vbCrLf & vbCrLf & "b").Count, CLng(1)
+re.Pattern = "\^a\$|[$^]"
+Check "Multiline: escaped and bracketed ^ and $ stay literal", re.Replace("^a$ x$^", "-"), "- x--"
+re.Global = False
 re.Multiline = False
 re.Pattern = "a.c"
 Check "dot does not match a line end", re.Test("a" & vbLf & "c"), False

@@ -10,6 +10,7 @@
 #include "SessionSaving.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -323,4 +324,105 @@ TEST_F(BrowserWindowTest, WebServicesShowInTheSheetsOwnBrowserControl)
     sheet->GoButton()->click();
     EXPECT_TRUE(waitFor([&] { return control->LocationURL().toString().endsWith("q=wombat"); }));
     EXPECT_EQ(web->AreaControl(sheet->BrowserArea()), control);
+}
+
+// Typing an address and pressing Enter or keypad Enter, with the keys going where a user's go:
+// to the window's focus widget.
+TEST_F(BrowserWindowTest, EnterInTheAddressBoxGoesToTheTypedAddress)
+{
+    LocalHttpServer server;
+    server.routes["/typed"] = {200, "text/html", "<title>Typed</title>"};
+    server.routes["/keypad"] = {200, "text/html", "<title>Keypad</title>"};
+    frmBrowser *b = openAndWait(page("a.html", "<title>A</title>"));
+    ASSERT_TRUE(b);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    b->cboAddress->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char *path; } keys[] = {
+        {Qt::Key_Return, Qt::NoModifier, "/typed"}, {Qt::Key_Enter, Qt::KeypadModifier, "/keypad"}};
+    for (const auto &k : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == b->cboAddress || focus == b->cboAddress->lineEdit()) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        // Without a scheme, as users type it: http:// is added.
+        QTest::keyClicks(focus, QUrl(server.url(k.path)).toString(QUrl::RemoveScheme).mid(2));
+        QTest::keyClick(focus, k.key, k.modifiers);
+        EXPECT_TRUE(shown(b, QUrl(server.url(k.path)))) << k.path << " " << b->LocationURL().toStdString();
+    }
+}
+
+// Back and Forward between the program's local pages and web pages, both ways.
+TEST_F(BrowserWindowTest, BackAndForwardCrossBetweenLocalAndWebPages)
+{
+    LocalHttpServer server;
+    server.routes["/web"] = {200, "text/html", "<title>Web</title>"};
+    const QUrl local = page("local.html", "<title>Local</title>");
+    const QUrl web(server.url("/web"));
+    const QUrl local2 = page("local2.html", "<title>Local 2</title>");
+    frmBrowser *b = openAndWait(local);
+    ASSERT_TRUE(b);
+    navigateAndWait(b, web);
+    navigateAndWait(b, local2);
+    QAction *back = b->findChild<QAction *>("Back");
+    QAction *forward = b->findChild<QAction *>("Forward");
+    const struct { QAction *button; QUrl expected; } steps[] = {
+        {back, web}, {back, local}, {forward, web}, {forward, local2}, {back, web}};
+    for (const auto &s : steps) {
+        s.button->trigger();
+        EXPECT_TRUE(shown(b, s.expected)) << s.expected.toString().toStdString() << " " << b->LocationURL().toStdString();
+        EXPECT_TRUE(waitFor([&] { return b->windowTitle() == script(b, "document.title"); }))
+            << b->windowTitle().toStdString();
+        EXPECT_NE(script(b, "document.title"), "");
+    }
+}
+
+// Refused links and program links on a local page leave the caption on the page's title.
+TEST_F(BrowserWindowTest, CaptionReturnsToTheTitleAfterRefusedAndProgramLinks)
+{
+    const QUrl links = page("links.html", R"(<html><head><title>Links</title></head><body>
+        <a id="evil" href="kx-help://../../">evil</a>
+        <a id="ftp" href="ftp://example.org/x">ftp</a>
+        <a id="open" href="svfunc://open/">open</a></body></html>)");
+    frmBrowser *b = openAndWait(links);
+    ASSERT_TRUE(b);
+    for (const char *id : {"evil", "ftp", "open", "evil", "open"}) {
+        clickElement(b, QLatin1String(id));
+        EXPECT_TRUE(waitFor([&] { return b->windowTitle() == "Links"; })) << id << ": " << b->windowTitle().toStdString();
+    }
+    QTest::qWait(500);
+    EXPECT_EQ(b->windowTitle(), "Links");
+    EXPECT_FALSE(b->timTimer->isActive());
+}
+
+// Close, Close All and Ctrl+W close browser windows as they close documents.
+TEST_F(BrowserWindowTest, CloseCommandsCloseBrowserWindows)
+{
+    const int docs = int(documents().size());
+    frmBrowser *first = openAndWait(page("a.html", "<title>A</title>"));
+    ASSERT_TRUE(first);
+    QAction *close = w->actionNamed("mnuFileClose");
+    QAction *closeAll = w->actionNamed("mnuFileCloseAll");
+    ASSERT_TRUE(close && closeAll);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(closeAll->isEnabled());
+    // Ctrl+W as a user presses it, in the browser window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    first->cboAddress->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return browsers().isEmpty(); }));
+    EXPECT_EQ(int(documents().size()), docs);
+
+    ASSERT_TRUE(openAndWait(page("b.html", "<title>B</title>")));
+    close->trigger();
+    EXPECT_TRUE(waitFor([&] { return browsers().isEmpty(); }));
+    ASSERT_TRUE(openAndWait(page("c.html", "<title>C</title>")));
+    ASSERT_TRUE(openAndWait(page("d.html", "<title>D</title>")));
+    for (frmProgramming *d : documents())
+        d->SetChanged(false);
+    closeAll->trigger();
+    EXPECT_TRUE(waitFor([&] { return browsers().isEmpty() && documents().isEmpty(); }));
+    EXPECT_FALSE(close->isEnabled());
 }

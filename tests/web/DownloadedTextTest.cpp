@@ -37,8 +37,8 @@ TEST(DownloadedText, CharsetOrder)
 TEST(OpenUrl, ClipboardRule)
 {
     EXPECT_EQ(frmOpenURL::InitialAddress("http://example.org/a.txt"), "http://example.org/a.txt");
-    EXPECT_EQ(frmOpenURL::InitialAddress("https://example.org/a.txt\nmore"), "https://example.org/a.txt\nmore");
-    EXPECT_EQ(frmOpenURL::InitialAddress("ftp://example.org/"), "http://\n");
-    EXPECT_EQ(frmOpenURL::InitialAddress(" http://example.org/"), "http://\n");
-    EXPECT_EQ(frmOpenURL::InitialAddress(""), "http://\n");
+    EXPECT_EQ(frmOpenURL::InitialAddress("https://example.org/a.txt\r\nmore"), "https://example.org/a.txt");
+    EXPECT_EQ(frmOpenURL::InitialAddress("ftp://example.org/"), "http://");
+    EXPECT_EQ(frmOpenURL::InitialAddress(" http://example.org/"), "http://");
+    EXPECT_EQ(frmOpenURL::InitialAddress(""), "http://");
 }

@@ -10,7 +10,7 @@
 
 #include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
 
@@ -22,11 +22,18 @@ TEST_F(OpenUrlTest, DownloadBecomesANewUntitledDocument)
     server.routes["/latin1.txt"] = {200, "text/plain; charset=iso-8859-1", "Gr\xfc\xdf" "e aus dem Netz"};
     QApplication::clipboard()->setText(server.url("/latin1.txt") + "\n");
     frmOpenURL dialog(w.get());
-    EXPECT_EQ(dialog.txtURL->toPlainText(), server.url("/latin1.txt") + "\n");
-    EXPECT_EQ(dialog.txtURL->textCursor().selectedText().size(), dialog.txtURL->toPlainText().size());
+    EXPECT_EQ(dialog.txtURL->text(), server.url("/latin1.txt"));
+    EXPECT_EQ(dialog.txtURL->selectedText(), dialog.txtURL->text());
     EXPECT_EQ(dialog.lblStatus->text(), ResString(450));
     const int docs = int(documents().size());
-    dialog.Command2->click();
+    // Enter in the address field, with the pasted address selected, starts the download.
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtURL->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == dialog.txtURL; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.txtURL->text(), server.url("/latin1.txt"));
     ASSERT_TRUE(waitFor([&] { return int(documents().size()) == docs + 1; }));
     frmProgramming *doc = w->ActiveDocument();
     ASSERT_TRUE(doc);
@@ -44,10 +51,13 @@ TEST_F(OpenUrlTest, FailuresKeepTheDialogOpenAndSayWhy)
     server.routes["/slow"] = {200, "text/plain", "", true};
     QApplication::clipboard()->setText("not an address");
     frmOpenURL dialog(w.get());
-    EXPECT_EQ(dialog.txtURL->toPlainText(), "http://\n");
+    EXPECT_EQ(dialog.txtURL->text(), "http://");
+    dialog.show();
+    const QPoint okAt = dialog.Command2->mapTo(&dialog, QPoint());
+    const QSize size = dialog.size();
     const int docs = int(documents().size());
     auto run = [&](const QString &address) {
-        dialog.txtURL->setPlainText(address);
+        dialog.txtURL->setText(address);
         dialog.Command2->click();
         waitFor([&] { return !dialog.download()->Running(); });
         return dialog.lblStatus->text();
@@ -56,9 +66,14 @@ TEST_F(OpenUrlTest, FailuresKeepTheDialogOpenAndSayWhy)
     EXPECT_EQ(run(server.url("/missing.txt")), ResString(451) + "\nHTTP 404 Not Found");
     EXPECT_EQ(run("ftp://example.org/x"), ResString(451));
     // A server that never answers: the progress shows, Cancel stops the download, not the dialog.
-    dialog.txtURL->setPlainText(server.url("/slow"));
+    // The last error is gone while it runs, and the buttons stay where they were.
+    dialog.txtURL->setText(server.url("/slow"));
     dialog.Command2->click();
-    EXPECT_TRUE(dialog.prgDownload->isVisible() || !dialog.isVisible());
+    EXPECT_TRUE(dialog.prgDownload->isVisible());
+    EXPECT_EQ(dialog.lblStatus->text(), ResString(450));
+    settle();
+    EXPECT_EQ(dialog.Command2->mapTo(&dialog, QPoint()), okAt);
+    EXPECT_EQ(dialog.size(), size);
     EXPECT_TRUE(dialog.download()->Running());
     EXPECT_FALSE(dialog.Command2->isEnabled());
     dialog.Command3->click();
@@ -82,5 +97,5 @@ TEST_F(OpenUrlTest, DownloadsStopAtTheirLimitAndTimeOut)
     ASSERT_TRUE(slow.Start(server.url("/slow"), 500));
     ASSERT_TRUE(waitFor([&] { return !slow.Running(); }, 10000));
     EXPECT_FALSE(slow.ok());
-    EXPECT_FALSE(slow.why().isEmpty());
+    EXPECT_EQ(slow.why(), ResStringFormat(976, "0.5")); // the time-out says so, not "canceled"
 }

@@ -71,6 +71,7 @@ frmProgramming *Befehle::document()
     frmProgramming *d = m_host->services()->ScriptActiveDocument();
     if (!d)
         raiseNoDocument();
+    m_host->groupUndo(d);
     return d;
 }
 
@@ -158,7 +159,7 @@ void Befehle::load(int kind, const QVariant &index, const QString &caption, cons
         return;
     int error = 0;
     if (!m_host->scriptForm()->Load(ScriptForm::Kind(kind), i, caption, procedure, &error))
-        vbs::Engine::raiseError(error);
+        vbs::Engine::raiseError(error, ScriptForm::ErrorText(error));
 }
 
 void Befehle::LoadButton(const QVariant &i, const QString &p) { load(ScriptForm::kButton, i, QString(), p); }
@@ -265,4 +266,9 @@ QString Befehle::GetWebFileContents(const QVariant &url)
     if (!fetched.ok)
         vbs::Engine::raiseError(kFileAccess, ResStringFormat(973, u, fetched.why));
     return fetched.text;
+}
+
+QString Befehle::GetInterfaceLanguage()
+{
+    return alive() ? InterfaceLanguage() : QString();
 }

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void Hourglass();
     Q_INVOKABLE void ShowTipBox(const QString &text, const QString &headline);
     Q_INVOKABLE QString GetWebFileContents(const QVariant &url);
+    // The interface language's name ("English", "Deutsch"), so macros can speak it.
+    Q_INVOKABLE QString GetInterfaceLanguage();
 
     // Largest file ReadInFile reads; larger ones (and endless devices) read as "".
     static constexpr qint64 kMaxReadSize = qint64(256) << 20;

@@ -38,6 +38,12 @@ QStringList Names(const QString &folder)
     return names;
 }
 
+QString WithoutExtension(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.endsWith(QLatin1String(".svm"), Qt::CaseSensitive) ? trimmed.chopped(4) : trimmed;
+}
+
 QString Text(const QString &name, const QString &folder)
 {
     return ReadFile(QDir(folder).filePath(name)).value_or(QString());

@@ -14,6 +14,8 @@ QStringList Names(const QString &folder = Folder());
 // The folder of the stored scripts; when it is missing the user is warned (it may have been
 // deleted by mistake) and it is made again.
 QString EnsureFolder(QWidget *parent);
+// A macro's name as the menu shows it: `name` without a trailing ".svm".
+QString WithoutExtension(const QString &name);
 // The text of a stored macro; "" when it cannot be read.
 QString Text(const QString &name, const QString &folder = Folder());
 } // namespace Macros

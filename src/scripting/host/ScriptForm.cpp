@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,7 +64,17 @@ double ScriptForm::twipsPerPixel()
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
-ScriptForm::ScriptForm(QWidget *parent) : QWidget(parent, Qt::Window)
+QString ScriptForm::ErrorText(int number)
+{
+    switch (number) {
+    case kNoElement: return QStringLiteral("Control array element doesn't exist");
+    case kAlreadyLoaded: return QStringLiteral("Object already loaded");
+    default: return QString();
+    }
+}
+
+// A tool window of the main window: it stays above it while the user works in both.
+ScriptForm::ScriptForm(QWidget *parent) : QWidget(parent, parent ? Qt::Tool : Qt::Window)
 {
     setObjectName(QStringLiteral("ScriptForm"));
     setWindowTitle(ResString(897));
@@ -162,7 +174,7 @@ QObject *ScriptForm::element(Kind kind, const QVariant &index)
     const int i = index.toInt(&ok);
     if (ScriptControl *c = ok ? m_items[kind].value(i) : nullptr)
         return c;
-    vbs::Engine::raiseError(kNoElement);
+    vbs::Engine::raiseError(kNoElement, ErrorText(kNoElement));
     return nullptr;
 }
 
@@ -191,6 +203,62 @@ void ScriptForm::Unload()
             it = items.erase(it);
         }
     }
+}
+
+void ScriptForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    keepOnScreen();
+    fitLater();
+}
+
+void ScriptForm::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    fitLater();
+}
+
+void ScriptForm::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    fitLater();
+}
+
+// Once the platform (and the window manager's frame) has settled on the new geometry.
+void ScriptForm::fitLater()
+{
+    if (!isVisible() || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (isVisible())
+            keepOnScreen();
+    });
+}
+
+void ScriptForm::keepOnScreen()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s || m_fitting)
+        return;
+    m_fitting = true;
+    const QRect free = s->availableGeometry();
+    // Before the window manager has framed the window, its frame is estimated.
+    QRect frame = frameGeometry();
+    if (frame == geometry())
+        frame.adjust(-4, -style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) - 4, 4, 4);
+    const QMargins border(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                          frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    const QSize room = free.size().shrunkBy(border);
+    if (width() > room.width() || height() > room.height())
+        resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    frame.setSize(size().grownBy(border));
+    const QPoint topLeft(std::clamp(frame.left(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())),
+                         std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        move(pos() + (topLeft - frame.topLeft()));
+    m_fitting = false;
 }
 
 void ScriptForm::closeEvent(QCloseEvent *e)

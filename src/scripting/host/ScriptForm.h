@@ -58,6 +58,8 @@ public:
     ScriptControl *control(Kind kind, int index) const { return m_items[kind].value(index); }
     // Closes the window and unloads every loaded element (the templates stay).
     void Unload();
+    // The description of an error number Load gives.
+    static QString ErrorText(int number);
     // Pixels per twip at the screen's dpi.
     static double twipsPerPixel();
     // Called with the Tag when a loaded button, label or list box is clicked.
@@ -65,9 +67,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Moves and shrinks the window, title bar included, into the free area of its screen.
+    void keepOnScreen();
+    void fitLater();
+
     QMap<int, ScriptControl *> m_items[KindCount];
+    bool m_fitting = false;
+    bool m_fitPending = false;
     QString m_script;
 };

@@ -9,6 +9,7 @@
 
 #include "EditControl.h"
 #include "Prompts.h"
+#include "ResStrings.h"
 #include "frmProgramming.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // Asks the engine for a turn of the event loop every kPollInterval ms while a script runs. The
 // engine only reads a flag on loop turns and calls, so a script that never loops pays nothing.
@@ -95,9 +97,17 @@ void ScriptHost::addNamedObjects(bool all)
         m_engine->addObject(QStringLiteral("ScriptWindow"), m_form, true);
 }
 
+bool ScriptHost::ExecuteNamed(const QString &name, const QString &script, const QString &procedure,
+                              bool closeScriptWindow)
+{
+    m_nextName = name;
+    return ExecuteScript(script, procedure, closeScriptWindow);
+}
+
 bool ScriptHost::ExecuteScript(const QString &script, const QString &procedure, bool closeScriptWindow,
                                const QString &)
 {
+    const QString name = std::exchange(m_nextName, QString());
     if (BeforeRun)
         BeforeRun();
     ++m_generation;
@@ -108,28 +118,59 @@ bool ScriptHost::ExecuteScript(const QString &script, const QString &procedure, 
     // The objects come before the code, so that a script's top-level statements may use them.
     addNamedObjects(true);
     m_form->SetAssignedScript(script);
-    if (m_depth++ == 0)
+    const bool outermost = m_depth++ == 0;
+    if (outermost) {
         m_ticker = std::make_unique<Ticker>(m_engine.get());
+        m_runningName = name;
+        emit runningChanged(true);
+    }
     bool ok = m_engine->addCode(script) && m_engine->run(procedure);
-    if (--m_depth == 0)
-        m_ticker.reset();
     const vbs::ScriptError error = m_engine->error();
+    if (--m_depth == 0) {
+        m_ticker.reset();
+        endUndoGroups();
+        m_runningName.clear();
+        emit runningChanged(false);
+    }
     restorePointer();
     if (frmProgramming *d = m_services ? m_services->ScriptActiveDocument() : nullptr)
         d->txtText->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     // A run ended by Stop or by a newer run says nothing.
     if (!ok && run == m_generation && !error.stopped)
-        report(error.description, error.number, error.line, error.column);
+        report(name, error.description, error.number, error.line, error.column);
     return ok && run == m_generation;
 }
 
-void ScriptHost::report(const QString &description, int number, int line, int column)
+void ScriptHost::report(const QString &name, const QString &description, int number, int line, int column)
 {
     m_lastFailure = {description, number, line, column};
     ++m_failures;
-    Prompts::instance().message(m_services ? m_services->ScriptMainWindow() : nullptr,
-                                description + QStringLiteral(" (ID ") + QString::number(number) + QLatin1Char(')'),
+    QString text = description + QStringLiteral(" (ID ") + QString::number(number) + QLatin1Char(')');
+    if (line > 0)
+        text = ResStringFormatOrBuiltIn(981, QString::number(line), QString::number(column)) + text;
+    if (!name.isEmpty())
+        text = ResStringFormatOrBuiltIn(980, name) + QLatin1Char('\n') + text;
+    Prompts::instance().message(m_services ? m_services->ScriptMainWindow() : nullptr, text,
                                 MsgStyle::OkOnly | MsgStyle::Exclamation, ResStringOrBuiltIn(898));
+}
+
+void ScriptHost::groupUndo(frmProgramming *doc)
+{
+    if (!doc || m_depth == 0)
+        return;
+    for (const QPointer<frmProgramming> &d : std::as_const(m_undoGroups))
+        if (d == doc)
+            return;
+    doc->txtText->beginUndoAction();
+    m_undoGroups << doc;
+}
+
+void ScriptHost::endUndoGroups()
+{
+    for (const QPointer<frmProgramming> &d : std::as_const(m_undoGroups))
+        if (d)
+            d->txtText->endUndoAction();
+    m_undoGroups.clear();
 }
 
 void ScriptHost::ResetScriptEngine()
@@ -176,8 +217,10 @@ void ScriptHost::EvaluateLine(frmProgramming *doc)
         m_ticker = std::make_unique<Ticker>(m_engine.get());
     if (!m_engine->evalToString(line, &result))
         result.clear();
-    if (--m_depth == 0)
+    if (--m_depth == 0) {
         m_ticker.reset();
+        endUndoGroups();
+    }
     restorePointer();
     e->SetSelText(QString::fromLatin1(LineEndingBytes(e->LineEnd())) + result);
     e->ExecuteCmd(157);

@@ -2,6 +2,7 @@
 #include "UrlDownload.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -38,6 +39,13 @@ public:
     // ended without failure (also false when Stop or a newer run ended it).
     bool ExecuteScript(const QString &script, const QString &procedure, bool closeScriptWindow,
                        const QString &language = QStringLiteral("VBScript"));
+    // ExecuteScript for a script with a name (a stored macro, the script editor's file): the
+    // status bar and error messages name it.
+    bool ExecuteNamed(const QString &name, const QString &script, const QString &procedure, bool closeScriptWindow);
+    // The name of the outermost run while one runs ("" for an unnamed script).
+    QString runningName() const { return m_runningName; }
+    // A document a run changes: all its changes of the run become one undo step.
+    void groupUndo(frmProgramming *doc);
     // Closes the script window and discards the engine's code and objects; a running script
     // stops at its next step.
     void ResetScriptEngine();
@@ -67,13 +75,18 @@ public:
     // How often a looping script lets window events run (milliseconds).
     static constexpr int kPollInterval = 40;
 
+signals:
+    // The outermost run started (true) or ended (false).
+    void runningChanged(bool running);
+
 private:
     void addNamedObjects(bool all);
     void restorePointer();
     void startTicker();
     void stopTicker();
     void poll();
-    void report(const QString &description, int number, int line = 0, int column = 0);
+    void report(const QString &name, const QString &description, int number, int line, int column);
+    void endUndoGroups();
 
     ScriptServices *m_services;
     std::unique_ptr<vbs::Engine> m_engine;
@@ -86,6 +99,9 @@ private:
     int m_hourglass = 0;
     int m_depth = 0;
     int m_polling = 0;
+    QString m_runningName;
+    QString m_nextName;
+    QList<QPointer<frmProgramming>> m_undoGroups;
     struct Ticker;
     std::unique_ptr<Ticker> m_ticker;
 };

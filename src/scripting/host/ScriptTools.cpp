@@ -2,6 +2,7 @@
 
 #include "CommandRegistration.h"
 #include "Macros.h"
+#include "MacroStop.h"
 #include "MacrosMenu.h"
 #include "ScriptHost.h"
 #include "ScriptServices.h"
@@ -21,6 +22,11 @@ ScriptTools::ScriptTools(ScriptServices *services, QWidget *mainWindow)
         if (m_library)
             m_library->close();
     };
+    m_stop = new MacroStop(m_host, mainWindow);
+    connect(m_host, &ScriptHost::runningChanged, this, [this](bool running) {
+        if (m_library)
+            m_library->ShowRunning(running);
+    });
     if (Services::frame)
         registerCommands(Services::frame->Commands());
 }
@@ -53,7 +59,9 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
     for (QAction *a : menu->actions())
         if (!before.isEmpty() && a->objectName() == before)
             next = a;
-    MacrosMenu::Build(menu, next, [this](const QString &name) { RunMacro(name); });
+    MacrosMenu::Build(
+        menu, next, [this](const QString &name) { RunMacro(name); }, [this] { return m_host->isRunning(); },
+        [this] { m_stop->Stop(); });
 
     CommandInfo evaluate;
     evaluate.name = QStringLiteral("mnuToolsEvaluateLine");
@@ -116,15 +124,19 @@ void ScriptTools::EditScript(const QString &name)
 
 void ScriptTools::RunMacro(const QString &name)
 {
-    m_host->ExecuteScript(Macros::Text(name + QStringLiteral(".svm")), QStringLiteral("Main"), true);
+    m_host->ExecuteNamed(name, Macros::Text(name + QStringLiteral(".svm")), QStringLiteral("Main"), true);
 }
 
 void ScriptTools::RunStartupMacro()
 {
-    const QString name = GetSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("StartupMacro"));
+    // Stored with or without the extension: the options store the name as the Macros menu shows it.
+    const QString name = Macros::WithoutExtension(
+        GetSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("StartupMacro")));
     if (!name.isEmpty())
-        m_host->ExecuteScript(Macros::Text(name), QStringLiteral("Main"), true);
+        RunMacro(name);
 }
+
+void ScriptTools::StopMacro() { m_stop->Stop(); }
 
 bool ScriptTools::HoldsClose(QWidget *frame)
 {

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class CommandRegistration;
+class MacroStop;
 class ScriptHost;
 class ScriptServices;
 class QWidget;
@@ -37,6 +38,8 @@ public:
     void RunMacro(const QString &name);
     // The start-up macro named by "StartupActions" / "StartupMacro", when one is set.
     void RunStartupMacro();
+    // Stops the running macro, as the status bar's Stop button does.
+    void StopMacro();
     // Closing the main window: true when it must not close now. A running script is stopped
     // and the close tried again once it has unwound; the script editor asks about its unsaved
     // changes, and Cancel keeps the program open.
@@ -48,6 +51,7 @@ private:
     ScriptServices *m_services;
     QWidget *m_main;
     ScriptHost *m_host;
+    MacroStop *m_stop = nullptr;
     QPointer<frmInterpreter> m_editor;
     QPointer<frmScriptManagement> m_library;
 };

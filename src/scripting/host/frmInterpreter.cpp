@@ -198,7 +198,7 @@ void frmInterpreter::Run()
     m_debugOpen = false;
     ScriptHost &host = m_tools->Host();
     const quint64 before = host.failureCount();
-    if (!host.ExecuteScript(CodeMax1->Text(), QStringLiteral("Main"), true) && host.failureCount() != before)
+    if (!host.ExecuteNamed(FileName(), CodeMax1->Text(), QStringLiteral("Main"), true) && host.failureCount() != before)
         showFailure();
 }
 

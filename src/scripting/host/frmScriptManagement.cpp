@@ -65,11 +65,14 @@ frmScriptManagement::frmScriptManagement(ScriptTools *tools, QWidget *owner)
     connect(Command3, &QPushButton::clicked, this, &frmScriptManagement::Delete);
     connect(Command5, &QPushButton::clicked, this, &QDialog::reject);
     Command1->setDefault(true);
+    cmdStop = button(this, "cmdStop", ResStringOrBuiltIn(984));
+    connect(cmdStop, &QPushButton::clicked, this, [this] { m_tools->StopMacro(); });
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {Command1, Command2, Command4, Command3})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(cmdStop);
     buttons->addWidget(Command5);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(ListView1, 1);
@@ -77,6 +80,7 @@ frmScriptManagement::frmScriptManagement(ScriptTools *tools, QWidget *owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     FillList();
+    ShowRunning(m_tools->Host().isRunning());
     if (QScreen *screen = owner ? owner->screen() : nullptr) {
         adjustSize();
         move(screen->availableGeometry().center() - rect().center());
@@ -124,7 +128,12 @@ void frmScriptManagement::Run()
     if (name.isEmpty())
         return;
     // The run closes this window first (every run does), so the name is read before.
-    m_tools->Host().ExecuteScript(Macros::Text(name), QStringLiteral("Main"), true);
+    m_tools->Host().ExecuteNamed(name, Macros::Text(name), QStringLiteral("Main"), true);
+}
+
+void frmScriptManagement::ShowRunning(bool running)
+{
+    cmdStop->setVisible(running);
 }
 
 void frmScriptManagement::Edit()

@@ -21,10 +21,12 @@ public:
     void Edit();
     void New();
     void Delete();
+    // Shows the Stop button while a macro runs.
+    void ShowRunning(bool running);
 
     QTreeWidget *ListView1 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-                *Command5 = nullptr;
+                *Command5 = nullptr, *cmdStop = nullptr;
 
 private:
     void select(const QString &name);

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 // The RegExp object. Patterns use the script language's (ECMAScript-style) syntax; they are
-// translated where PCRE differs: "$" without Multiline matches only at the very end, "." never
-// matches a line terminator, and \uXXXX escapes.
+// translated where PCRE differs: "$" without Multiline matches only at the very end, with it
+// "^" and "$" know every line terminator, "." never matches a line terminator, and \uXXXX escapes.
 namespace vbs {
 
 namespace {
@@ -46,6 +46,10 @@ QString toPcre(const QString &p, bool multiline)
         }
         if (c == QLatin1Char('.')) { out += QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}]"); continue; }
         if (c == QLatin1Char('$') && !multiline) { out += QStringLiteral("(?![\\s\\S])"); continue; }
+        // Multiline line ends are CR, LF, CR LF (one end: nothing lies between its two) and
+        // U+2028/2029; PCRE's own ^ and $ know only LF.
+        if (c == QLatin1Char('^') && multiline) { out += QStringLiteral("(?<![^\\n\\r\\x{2028}\\x{2029}])(?!(?<=\\r)\\n)"); continue; }
+        if (c == QLatin1Char('$') && multiline) { out += QStringLiteral("(?![^\\n\\r\\x{2028}\\x{2029}])(?!(?<=\\r)\\n)"); continue; }
         out += c;
     }
     return out;

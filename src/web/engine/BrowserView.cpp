@@ -69,20 +69,21 @@ public:
     {
         m_page = new Page(QWebEngineProfile::defaultProfile(), &m_events, this);
         setPage(m_page);
+        // The engine may report the start of a navigation before it asks whether to go there:
+        // busy follows the engine's start and end whatever the answer, and a refused
+        // navigation's end is no load for the window.
         connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-            if (m_page->refused)
-                return;
             m_busy = true;
-            if (m_events.loadStarted)
+            if (!m_page->refused && m_events.loadStarted)
                 m_events.loadStarted();
         });
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            m_busy = false;
             if (m_page->refused) {
                 m_page->refused = false;
                 if (!ok)
                     return;
             }
-            m_busy = false;
             if (m_events.loadFinished)
                 m_events.loadFinished(ok);
         });

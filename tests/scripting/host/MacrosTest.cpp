@@ -36,19 +36,22 @@ TEST_F(MacrosMenu, RebuiltWhenTheToolsMenuOpensAndRunsTheChosenMacro)
     emit tools->aboutToShow();
     QStringList captions;
     QAction *mine = nullptr;
+    // The Stop entry heading the menu shows only while a macro runs.
     for (QAction *a : macros->actions()) {
+        if (!a->isVisible())
+            continue;
         captions << a->text();
         if (a->text() == QLatin1String("zz test"))
             mine = a;
     }
     EXPECT_EQ(captions, Macros::Names());
-    EXPECT_EQ(macros->actions().first()->objectName(), QStringLiteral("mnuToolsMacrosItem0"));
+    EXPECT_EQ(w->findChild<QAction *>(QStringLiteral("mnuToolsMacrosItem0"))->text(), captions.value(0));
     ASSERT_TRUE(mine);
     mine->trigger();
     EXPECT_EQ(edit()->Text(), QStringLiteral("from menu"));
     // Rebuilding does not add entries twice.
     emit tools->aboutToShow();
-    EXPECT_EQ(macros->actions().size(), captions.size());
+    EXPECT_EQ(macros->actions().size(), captions.size() + 2); // and the hidden Stop entry and its line
     QFile::remove(dir + QStringLiteral("zz test.svm"));
 }
 
@@ -73,6 +76,10 @@ TEST_F(ShippedMacros, EditTheDocumentAsTheyPromise)
          " 1: one\n 2: two\n 3: three\n 4: four\n 5: five\n 6: six\n 7: seven\n 8: eight\n 9: nine\n10: ten\n"},
         {"Regular expression replace", "2024-01-31 and 1999-12-01", false,
          {QStringLiteral("(\\d+)-(\\d+)-(\\d+)"), QStringLiteral("$3.$2.$1")}, "31.01.2024 and 01.12.1999"},
+        // ^ and $ at every line, whatever ends the lines.
+        {"Regular expression replace", "one\r\ntwo\r\n\r\nsix", false, {QStringLiteral("^(\\w*)$"), QStringLiteral("<$1>")},
+         "<one>\r\n<two>\r\n<>\r\n<six>"},
+        {"Regular expression replace", "one\rtwo", false, {QStringLiteral("o$"), QStringLiteral("0")}, "one\rtw0"},
     };
     for (const Case &c : cases) {
         prompts.messages.clear();
@@ -94,7 +101,7 @@ TEST_F(ShippedMacros, WordFrequencyOpensANewDocument)
     ASSERT_TRUE(run(Macros::Text(QStringLiteral("Word frequency.svm"))));
     ASSERT_EQ(int(documents().size()), before + 1);
     const QString out = edit()->Text();
-    EXPECT_TRUE(out.contains(QStringLiteral("7 Wörter, 4 verschiedene"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("7 words, 4 different"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("3\tder\r\n2\tbär\r\n1\thund\r\n1\tund\r\n"))) << out.toStdString();
 }
 
@@ -107,10 +114,10 @@ TEST_F(ShippedMacros, ScriptWindowDemoBuildsAWindowWhoseClicksWriteIntoTheDocume
     auto *insert = qobject_cast<QPushButton *>(f->control(ScriptForm::kButton, 1)->widget());
     auto *remember = qobject_cast<QPushButton *>(f->control(ScriptForm::kButton, 2)->widget());
     ASSERT_TRUE(insert && remember);
-    EXPECT_EQ(insert->text(), QStringLiteral("Einfügen"));
+    EXPECT_EQ(insert->text(), QStringLiteral("Insert"));
     insert->click();
     settle();
-    EXPECT_EQ(edit()->Text(), QStringLiteral("Hallo Welt"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("Hello world"));
     f->control(ScriptForm::kTextBox, 1)->SetText(QStringLiteral("<hr>"));
     remember->click();
     settle();
@@ -119,6 +126,6 @@ TEST_F(ShippedMacros, ScriptWindowDemoBuildsAWindowWhoseClicksWriteIntoTheDocume
     list->setCurrentRow(3);
     emit list->itemClicked(list->item(3));
     settle();
-    EXPECT_EQ(edit()->Text(), QStringLiteral("Hallo Welt<hr>"));
+    EXPECT_EQ(edit()->Text(), QStringLiteral("Hello world<hr>"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << lastMessage().toStdString();
 }

@@ -139,7 +139,10 @@ TEST_F(ScriptEditor, AFailureShowsTheScriptErrorAndItsLineInTheList)
     ASSERT_EQ(ed->lstDebug->count(), 1);
     const QString entry = ed->lstDebug->item(0)->text();
     EXPECT_TRUE(entry.startsWith(QStringLiteral("Line 3, Col "))) << entry.toStdString();
-    EXPECT_TRUE(entry.endsWith(prompts.messages[0].text)) << entry.toStdString();
+    // The message and the list say the same error at the same place.
+    EXPECT_TRUE(entry.endsWith(QStringLiteral("Type mismatch (ID 13)"))) << entry.toStdString();
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(ResStringFormat(981, "3", "3") + QStringLiteral("Type mismatch (ID 13)")))
+        << prompts.messages[0].text.toStdString();
     emit ed->lstDebug->itemActivated(ed->lstDebug->item(0));
     EXPECT_EQ(code->GetSel(true).StartLineNo, 2);
     // A syntax error too; the next good run empties the list.

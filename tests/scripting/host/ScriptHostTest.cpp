@@ -36,9 +36,9 @@ TEST_F(Host, FailuresShowTheScriptErrorMessageWithTheNumber)
         {"Sub Main\n If Then\nEnd Sub", "Main", ")"},                               // syntax error
         {"Sub Other\nEnd Sub", "Main", ")"},                                        // no such procedure
         {"", "Main", ")"},                                                          // empty script
-        {"Sub Main\n LoadButton 1, \"\"\n LoadButton 1, \"\"\nEnd Sub", "Main", "(ID 360)"}, // loaded twice
-        {"Sub Main\n LoadButton 0, \"\"\nEnd Sub", "Main", "(ID 360)"},             // the template
-        {"Sub Main\n LoadButton -2, \"\"\nEnd Sub", "Main", "(ID 340)"},
+        {"Sub Main\n LoadButton 1, \"\"\n LoadButton 1, \"\"\nEnd Sub", "Main", "Object already loaded (ID 360)"}, // loaded twice
+        {"Sub Main\n LoadButton 0, \"\"\nEnd Sub", "Main", "Object already loaded (ID 360)"}, // the template
+        {"Sub Main\n LoadButton -2, \"\"\nEnd Sub", "Main", "Control array element doesn't exist (ID 340)"},
         {"Sub Main\n LoadButton 70000, \"\"\nEnd Sub", "Main", "(ID 6)"},
         {"Sub Main\n Wait 100000\nEnd Sub", "Main", "(ID 6)"},                      // Integer argument
     };
