@@ -165,7 +165,7 @@ TEST_F(ScriptEditor, DebugOutputGoesIntoTheList)
         entries << ed->lstDebug->item(i)->text();
     ASSERT_EQ(entries.size(), 6) << entries.join('|').toStdString();
     EXPECT_EQ(entries.mid(0, 5), (QStringList{"ab1c", "", "two", "lines", "open"}));
-    EXPECT_TRUE(entries[5].startsWith(QStringLiteral("Zeile 7,"))) << entries[5].toStdString();
+    EXPECT_TRUE(entries[5].startsWith(QStringLiteral("Line 7, Col "))) << entries[5].toStdString();
     // A macro run from elsewhere writes there too, on a line of its own after the failure.
     EXPECT_TRUE(run(QStringLiteral("Sub Main : Debug.Write \"menu\" : End Sub")));
     ASSERT_EQ(ed->lstDebug->count(), 7);
