@@ -118,60 +118,9 @@ void frmMain::buildFileMenu()
 
 void frmMain::buildEditMenus()
 {
-    auto *edit = menuBar()->addMenu(QStringLiteral("118"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    connect(addAction(edit, "mnuEditUndo", 119, QKeySequence::Undo), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->Undo(); }); });
-    auto *redo = addAction(edit, "cmdRedo", 120, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    connect(redo, &QAction::triggered, this, [this] { onDocument([](frmProgramming *d) { d->Redo(); }); });
-    edit->addSeparator();
-    // Cut, copy and paste go to the control directly; the control keeps the focus it has.
-    auto control = [this](int command) {
-        return [this, command] { onDocument([command](frmProgramming *d) { d->txtText->ExecuteCmd(command); }); };
-    };
-    connect(addAction(edit, "mnuEditCut", 121, QKeySequence::Cut), &QAction::triggered, this, control(197));
-    connect(addAction(edit, "mnuEditCopy", 122, QKeySequence::Copy), &QAction::triggered, this, control(198));
-    connect(addAction(edit, "mnuEditPaste", 123, QKeySequence::Paste), &QAction::triggered, this, control(140));
-    connect(addAction(edit, "mnuEditDelete", 124), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->txtText->SetSelText(QString()); }); });
-    edit->addSeparator();
-    auto guarded = [this](std::initializer_list<int> commands) {
-        const QList<int> list(commands);
-        return [this, list] {
-            onDocument([list](frmProgramming *d) {
-                for (int c : list)
-                    d->ExecuteCmd(c);
-            });
-        };
-    };
-    auto *smart = edit->addMenu(QStringLiteral("194"));
-    smart->setObjectName(QStringLiteral("mnuEditSmartSelect"));
-    connect(addAction(smart, "mnuEditSelectAll", 125, QKeySequence::SelectAll), &QAction::triggered, this, guarded({137}));
-    auto *noSel = addAction(smart, "mnuEditNoSelect", 128);
-    connect(noSel, &QAction::triggered, this, guarded({229}));
-    auto *fromHere = addAction(smart, "mnuEditSelectFromHere", 126);
-    connect(fromHere, &QAction::triggered, this, guarded({190}));
-    auto *toHere = addAction(smart, "mnuEditSelectToHere", 127);
-    connect(toHere, &QAction::triggered, this, guarded({188}));
-    connect(addAction(smart, "mnuEditSelWord", 678), &QAction::triggered, this, guarded({229, 104, 107}));
-    connect(addAction(smart, "mnuEditSelLine", 679), &QAction::triggered, this, guarded({136}));
-    edit->addSeparator();
-    connect(addAction(edit, "mnuEditDelLine", 651, QKeySequence(Qt::CTRL | Qt::Key_D)), &QAction::triggered, this,
-            guarded({160}));
-    connect(addAction(edit, "mnuEditMatchBrace", 652, QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered, this,
-            guarded({166}));
-    m_docOnlyActions << redo << noSel << fromHere << toHere;
-
-    auto *search = menuBar()->addMenu(QStringLiteral("197"));
-    search->setObjectName(QStringLiteral("mnuSearch"));
-    connect(addAction(search, "mnuToggleBookmark", 653, QKeySequence(Qt::Key_F6)), &QAction::triggered, this,
-            guarded({204}));
-    connect(addAction(search, "mnuSearchNextMark", 654, QKeySequence(Qt::CTRL | Qt::Key_F6)), &QAction::triggered,
-            this, guarded({206}));
-    connect(addAction(search, "mnuSearchPreviousMark", 655, QKeySequence(Qt::SHIFT | Qt::Key_F6)), &QAction::triggered,
-            this, guarded({205}));
-    connect(addAction(search, "mnuClearMarks", 656, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)),
-            &QAction::triggered, this, guarded({207}));
+    // Filled by the documents and the editing commands.
+    menuBar()->addMenu(QStringLiteral("118"))->setObjectName(QStringLiteral("mnuEdit"));
+    menuBar()->addMenu(QStringLiteral("197"))->setObjectName(QStringLiteral("mnuSearch"));
 }
 
 void frmMain::buildViewMenu()
@@ -190,44 +139,11 @@ void frmMain::buildViewMenu()
     status->setChecked(true);
     connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    auto *scroll = view->addMenu(QStringLiteral("680"));
-    scroll->setObjectName(QStringLiteral("mnuViewScroll"));
-    const struct { const char *name; int caption; int command; } scrolls[] = {
-        {"mnuViewScrollPageUp", 681, 144}, {"mnuViewScrollPageDown", 682, 146}, {"mnuViewScrollLineUp", 683, 149},
-        {"mnuViewScrollLineDown", 684, 157}, {"mnuViewScrollBegin", 685, 189}, {"mnuViewScrollEnd", 686, 191},
-    };
-    for (const auto &s : scrolls) {
-        const int command = s.command;
-        connect(addAction(scroll, s.name, s.caption), &QAction::triggered, this,
-                [this, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); });
-    }
-    connect(addAction(scroll, "mnuViewScrollCenter", 687), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->ScrollToCenter(); }); });
-    m_docOnlyActions << scroll->menuAction();
-
-    connect(addAction(view, "mnuViewFocusEditor", 688, QKeySequence(Qt::Key_F9)), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->txtText->setFocus(); }); });
     auto *hidden = addAction(view, "mnuShowHiddenChars", 186);
     hidden->setCheckable(true);
     connect(hidden, &QAction::triggered, this, [this] { ToggleHiddenChars(); });
-    view->addSeparator();
-    connect(addAction(view, "mnuViewZoomIn", 697, QKeySequence::ZoomIn), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->Zoom(false); }); });
-    connect(addAction(view, "mnuViewZoomOut", 698, QKeySequence::ZoomOut), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->Zoom(true); }); });
-    connect(addAction(view, "mnuViewZoomReset", 699), &QAction::triggered, this,
-            [this] { onDocument([](frmProgramming *d) { d->ResetZoom(); }); });
-
-    auto *tools = menuBar()->addMenu(QStringLiteral("152"));
-    tools->setObjectName(QStringLiteral("mnuSpecials"));
-    auto *repeat = addAction(tools, "mnuToolRepeatCmd", 664, QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(repeat, &QAction::triggered, this, [this] {
-        onDocument([](frmProgramming *d) {
-            d->txtText->setFocus();
-            d->txtText->ExecuteCmd(187);
-        });
-    });
-    m_docOnlyActions << repeat;
+    // Scrolling, the focus and zoom come from the documents.
+    menuBar()->addMenu(QStringLiteral("152"))->setObjectName(QStringLiteral("mnuSpecials"));
 }
 
 void frmMain::buildWindowMenu()

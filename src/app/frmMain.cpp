@@ -10,6 +10,7 @@
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
 #include "WindowPlacement.h"
+#include "DocumentMenus.h"
 #include "Documents.h"
 #include "EditingMenus.h"
 #include "FileFormatCommands.h"
@@ -111,11 +112,12 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
 
     resize(1000, 700); // the design size; the stored position replaces it
-    buildMenus();
-    buildToolbars();
-    buildStatusBar();
     m_commands = new CommandRegistry(this);
     Services::frame = this;
+    buildMenus();
+    RegisterDocumentMenus(*this);
+    buildToolbars();
+    buildStatusBar();
     // After the menus and the standard toolbar: they add entries and buttons to both.
     m_languages = new LanguageMenu(*this, menuNamed(QStringLiteral("mnuDeveloper")), QStringLiteral("btView"));
     RegisterEditingCommands(*this);
