@@ -48,18 +48,26 @@ TEST(Layering, SourceTreeKeepsTheDocumentedFloors)
     EXPECT_TRUE(report.ok()) << report.text().toStdString();
 }
 
-TEST(Layering, PlantedIncludesAreNamed)
+// A small tree that keeps the floors of kFloors.
+static void WriteGoodTree(const QDir &src)
 {
-    QTemporaryDir tmp;
-    const QDir src(tmp.path());
     Write(src, "core/Settings.h", "#pragma once\n");
     Write(src, "text/Lines.h", "#pragma once\n#include \"Settings.h\"\n");
     Write(src, "editor/Control.h", "#pragma once\n#include \"Lines.h\"\n#include <QString>\n");
     Write(src, "panels/Panel.h", "#pragma once\n");
     Write(src, "help/Help.h", "#pragma once\n");
     Write(src, "app/Main.cpp", "#include \"Panel.h\"\n#include \"Help.h\"\n#include \"Control.h\"\n");
+}
+
+TEST(Layering, PlantedIncludesAreNamed)
+{
     const Floors floors = ReadFloors(kFloors, nullptr);
-    ASSERT_TRUE(Check(src.path(), floors).ok()) << Check(src.path(), floors).text().toStdString();
+    {
+        QTemporaryDir good;
+        WriteGoodTree(QDir(good.path()));
+        const Report r = Check(good.path(), floors);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    }
 
     struct Case { const char *file; const char *text; const char *expect; };
     const Case cases[] = {
@@ -75,9 +83,7 @@ TEST(Layering, PlantedIncludesAreNamed)
     for (const Case &c : cases) {
         QTemporaryDir planted;
         const QDir p(planted.path());
-        for (const QString &f : {"core/Settings.h", "text/Lines.h", "editor/Control.h", "panels/Panel.h",
-                                 "help/Help.h", "app/Main.cpp"})
-            Write(p, f, ReadText(src.filePath(f)).toUtf8());
+        WriteGoodTree(p);
         Write(p, c.file, c.text);
         const Report r = Check(p.path(), floors);
         EXPECT_FALSE(r.ok()) << c.file;
