@@ -150,7 +150,6 @@ void frmMain::buildWindowMenu()
 {
     auto *window = menuBar()->addMenu(QStringLiteral("175"));
     window->setObjectName(QStringLiteral("mnuWindow"));
-    connect(addAction(window, "mnuWindowNewWindow", 176), &QAction::triggered, this, &frmMain::NewWindow);
     connect(addAction(window, "mnuWindowFunctions0", 660), &QAction::triggered, this, [this] {
         if (QMdiSubWindow *s = m_mdi->activeSubWindow())
             s->showMaximized();
@@ -343,19 +342,4 @@ void frmMain::CloseAll()
         if (name == QLatin1String(frmProgramming::kName) || name == QLatin1String("frmBrowser"))
             sub->close();
     }
-}
-
-void frmMain::NewWindow()
-{
-    frmProgramming *doc = ActiveDocument();
-    if (!doc)
-        return;
-    const QString text = doc->txtText->Text();
-    frmProgramming *copy = m_docs->LoadNewProgrammingDoc(doc->Language());
-    // The copy writes its text as the original does: a line typed into a copy of a CR LF
-    // document ends with CR LF too, and saving it keeps the original's encoding.
-    copy->txtText->SetLineEnd(doc->txtText->LineEnd());
-    copy->txtText->SetEncoding(doc->txtText->Encoding());
-    copy->txtText->SetText(text);
-    copy->SetChanged(true);
 }

@@ -9,7 +9,7 @@
 #include "InbuiltHelp.h"
 #include "WindowSwitcher.h"
 #include "CommandLine.h"
-#include "WindowPlacement.h"
+#include "StoredPlacement.h"
 #include "DocumentMenus.h"
 #include "Documents.h"
 #include "EditingMenus.h"
@@ -47,7 +47,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -73,7 +72,6 @@ public:
 } // namespace
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 
 bool settingOnE(const char *section, const char *key, const char *def)
 {
@@ -305,53 +303,7 @@ void frmMain::TimedStatusMsg(const QString &text, int picture)
     timBlink->start();
 }
 
-double frmMain::twipsPerPixel() const
-{
-    const QScreen *s = screen() ? screen() : QApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
-}
-
-void frmMain::restorePosition()
-{
-    if (!isMinimized())
-        restoreGeometryFromSettings();
-    const auto state = SettingForm::StrictInt(GetSetting(AppName::T, kSettings, QStringLiteral("WindowState")));
-    if (state) {
-        if (*state == 1)
-            showMinimized();
-        else if (*state == 2)
-            showMaximized();
-    }
-}
-
-void frmMain::restoreGeometryFromSettings()
-{
-    // The values are the inner geometry, as stored: the frame the window manager adds is not
-    // counted twice, so a window comes back exactly where it was. A value that cannot be read
-    // counts as absent; with none stored the window stays where the desktop put it.
-    const double tpp = twipsPerPixel();
-    const QRect now = geometry();
-    bool stored = false;
-    auto read = [&](const char *key, int current) {
-        const auto v = SettingForm::StrictDecimal(GetSetting(AppName::T, kSettings, QLatin1String(key)));
-        stored = stored || v;
-        return v ? qRound(*v / tpp) : current;
-    };
-    const int width = read("MainWidth", now.width());
-    const int height = read("MainHeight", now.height());
-    const QRect wanted(read("MainLeft", now.x()), read("MainTop", now.y()), width > 0 ? width : now.width(),
-                       height > 0 ? height : now.height());
-    if (!stored)
-        return;
-    QList<QRect> screens;
-    for (const QScreen *s : QGuiApplication::screens())
-        screens.append(s->availableGeometry());
-    const QRect frame = frameGeometry();
-    const QMargins margins(now.left() - frame.left(), now.top() - frame.top(), frame.right() - now.right(),
-                           frame.bottom() - now.bottom());
-    setGeometry(PlaceOnScreen(wanted, screens, margins));
-}
+double frmMain::twipsPerPixel() const { return StoredPlacement::TwipsPerPixel(this); }
 
 void frmMain::Load()
 {
@@ -360,7 +312,7 @@ void frmMain::Load()
     m_loaded = true;
     ApplyInterfaceStrings(this);
     m_commands->ShowKeyTexts();
-    restorePosition();
+    StoredPlacement::Restore(this);
     if (QAction *a = actionNamed(QStringLiteral("mnuWindowOpenWindows")))
         a->setText(a->text() + QStringLiteral("\tF10"));
 
@@ -820,17 +772,7 @@ bool frmMain::closeChildren(bool again)
 
 void frmMain::storeSettings()
 {
-    const double tpp = twipsPerPixel();
-    QList<std::pair<QString, QString>> window;
-    if (!isMinimized()) {
-        const QRect g = isMaximized() ? normalGeometry() : geometry();
-        window = {{QStringLiteral("MainLeft"), SettingForm::DecimalText(g.x() * tpp)},
-                  {QStringLiteral("MainTop"), SettingForm::DecimalText(g.y() * tpp)},
-                  {QStringLiteral("MainWidth"), SettingForm::DecimalText(g.width() * tpp)},
-                  {QStringLiteral("MainHeight"), SettingForm::DecimalText(g.height() * tpp)}};
-    }
-    window.append({QStringLiteral("WindowState"), QString::number(isMinimized() ? 1 : isMaximized() ? 2 : 0)});
-    SaveSettings(AppName::T, kSettings, window);
+    StoredPlacement::Store(this);
     m_panel->StoreSettings();
     SaveSettings(AppName::T, QStringLiteral("Druckeinstellungen"),
                  {{QStringLiteral("PrQuality"), QString::number(Vars::PrQuality)},

@@ -124,8 +124,6 @@ private:
     // The encoding and line-end sections follow the active document.
     void updateFileFormatPanels();
     void buildTabs();
-    void restorePosition();
-    void restoreGeometryFromSettings();
     void storeSettings();
     void saveSession();
     // `again`: the second asking after a refusal.
@@ -149,7 +147,6 @@ private:
     void beginBatch();
     void endBatch();
     class BatchScope;
-    void NewWindow();
     QAction *addAction(QMenu *menu, const char *name, int caption, const QKeySequence &keys = {});
     // Runs `f` on the active document window when there is one (guarded commands).
     void onDocument(const std::function<void(frmProgramming *)> &f);

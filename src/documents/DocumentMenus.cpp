@@ -1,6 +1,7 @@
 #include "DocumentMenus.h"
 
 #include "CommandRegistration.h"
+#include "Documents.h"
 #include "EditControl.h"
 #include "Services.h"
 #include "frmProgramming.h"
@@ -120,6 +121,23 @@ void viewEntries(const Entries &e)
           QKeySequence(Qt::CTRL | Qt::Key_R), EnabledWhen::DocumentActive);
 }
 
+// Window > New Window: a new document with the active one's text, language, encoding and line
+// ends.
+void newWindow(FrameService &frame)
+{
+    frmProgramming *doc = frame.ActiveDocument();
+    if (!doc)
+        return;
+    const QString text = doc->txtText->Text();
+    frmProgramming *copy = frame.docs().LoadNewProgrammingDoc(doc->Language());
+    // The copy writes its text as the original does: a line typed into a copy of a CR LF
+    // document ends with CR LF too, and saving it keeps the original's encoding.
+    copy->txtText->SetLineEnd(doc->txtText->LineEnd());
+    copy->txtText->SetEncoding(doc->txtText->Encoding());
+    copy->txtText->SetText(text);
+    copy->SetChanged(true);
+}
+
 } // namespace
 
 void RegisterDocumentMenus(FrameService &frame)
@@ -127,4 +145,6 @@ void RegisterDocumentMenus(FrameService &frame)
     const Entries e{frame, frame.Commands()};
     editEntries(e);
     viewEntries(e);
+    e.add("mnuWindow", "mnuWindowNewWindow", 176, [&frame] { newWindow(frame); }, {}, EnabledWhen::Always,
+          "mnuWindowFunctions0");
 }
