@@ -323,22 +323,24 @@ TEST_F(StartupMacro, AMissingScriptEndsWithTheScriptError)
 TEST_F(Host, PollingCostsLittle)
 {
     const QString loop = QStringLiteral("Sub Main\n For i = 1 To 3000000\n  n = n + i Mod 7\n Next\nEnd Sub");
-    auto best = [](const std::function<void()> &f) {
-        qint64 b = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer c;
-            c.start();
-            f();
-            b = std::min(b, c.nsecsElapsed());
-        }
-        return b;
+    // The two runs take turns, so a burst of load on the shared machine meets both; the best of
+    // each counts.
+    qint64 bare = std::numeric_limits<qint64>::max();
+    qint64 hosted = bare;
+    auto time = [](const std::function<void()> &f) {
+        QElapsedTimer c;
+        c.start();
+        f();
+        return c.nsecsElapsed();
     };
-    const qint64 bare = best([&] {
-        vbs::Engine e;
-        ASSERT_TRUE(e.addCode(loop));
-        ASSERT_TRUE(e.run(QStringLiteral("Main")));
-    });
-    const qint64 hosted = best([&] { ASSERT_TRUE(run(loop)); });
+    for (int i = 0; i < 7; ++i) {
+        bare = std::min(bare, time([&] {
+                            vbs::Engine e;
+                            ASSERT_TRUE(e.addCode(loop));
+                            ASSERT_TRUE(e.run(QStringLiteral("Main")));
+                        }));
+        hosted = std::min(hosted, time([&] { ASSERT_TRUE(run(loop)); }));
+    }
     std::printf("loop: bare %.1f ms, hosted %.1f ms (%+.1f %%)\n", bare / 1e6, hosted / 1e6,
                 100.0 * (hosted - bare) / bare);
     // Loose: timings on a shared test machine scatter widely.
