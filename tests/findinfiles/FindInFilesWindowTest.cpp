@@ -1,6 +1,7 @@
 // Find and Replace in Files in the running program: the dialog, the results panel with F4,
 // Shift+F4 and Enter as real keys, open documents' unsaved text, replacing in buffers and files,
 // and the macro command.
+#include "Documents.h"
 #include "EditControl.h"
 #include "FindInFilesCommands.h"
 #include "FindResultsPanel.h"
