@@ -138,9 +138,15 @@ int main(int argc, char **argv)
         qint64 lines = 0, matches = 0;
         timeRg(c.o, &lines); // warms the page cache
         QList<double> rg, engine;
+        // The order alternates, so neither side always runs second.
         for (int r = 0; r < p.rounds; ++r) {
-            rg.append(timeRg(c.o, &lines));
-            engine.append(timeEngine(c.o, &matches));
+            if (r % 2 == 0) {
+                rg.append(timeRg(c.o, &lines));
+                engine.append(timeEngine(c.o, &matches));
+            } else {
+                engine.append(timeEngine(c.o, &matches));
+                rg.append(timeRg(c.o, &lines));
+            }
         }
         std::printf("%-8s rg alone %.3f s (%lld lines printed), engine to the full list %.3f s (%lld matches): "
                     "ratio %.2f (medians of %d interleaved rounds; best %.3f / %.3f)\n",

@@ -252,6 +252,10 @@ void SearchEngine::Start(const FindInFilesOptions &options, const QList<OpenText
     m_running = true;
     m_matches = m_files = 0;
     m_clock.start();
+    if (options.pattern.isEmpty()) { // rg would list every line of every file
+        finish(SearchSummary());
+        return;
+    }
     if (options.regex) {
         const QRegularExpression re(options.pattern);
         if (!re.isValid()) {

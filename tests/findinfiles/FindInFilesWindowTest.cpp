@@ -172,3 +172,25 @@ TEST_F(FindInFilesWindow, AMacroSearchesAndGetsTheCount)
     ASSERT_TRUE(WaitUntil([&] { return w->ActiveDocument() && w->ActiveDocument()->txtText->Text() == "3/0"; }, 60000))
         << w->ActiveDocument()->txtText->Text().toStdString();
 }
+
+TEST_F(FindInFilesWindow, EscapeInTheMainWindowStopsASearchAtOnce)
+{
+    // A stand-in for rg that never ends.
+    const QString fake = TestEnv::writeFile(root + "/fake-rg", "#!/bin/sh\nexec sleep 300\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString saved = SearchEngine::Program();
+    SearchEngine::Program() = fake;
+    FindInFilesOptions o;
+    o.folder = root;
+    o.pattern = "needle";
+    cmds->Find(o);
+    settle();
+    EXPECT_TRUE(panel->Engine().Running());
+    w->ActiveDocument()->txtText->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == w->ActiveDocument()->txtText; }, 10000));
+    key(Qt::Key_Escape);
+    SearchEngine::Program() = saved;
+    EXPECT_FALSE(panel->Engine().Running());
+    EXPECT_TRUE(panel->SummaryText().endsWith(ResStringOrBuiltIn(17))) << panel->SummaryText().toStdString();
+    EXPECT_FALSE(panel->findChild<QPushButton *>("cmdStopSearch")->isEnabled());
+}

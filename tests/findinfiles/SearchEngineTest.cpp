@@ -57,6 +57,7 @@ TEST_F(TreeFixture, OptionsAndPatternsChooseTheFiles)
         {"literal dot", [](auto &o) { o.pattern = "needle."; }, {}},
         {"a listed file in .gitignore", [](auto &o) { o.filePatterns = "*.txt"; o.pattern = "secret"; }, {}},
         {"leading dash", [](auto &o) { o.pattern = "-x"; }, {}},
+        {"empty pattern", [](auto &o) { o.pattern = ""; }, {}},
     };
     for (const Case &c : cases) {
         FindInFilesOptions o = options("needle");
