@@ -32,8 +32,18 @@ frmReplacePreview::frmReplacePreview(QWidget *parent, const QList<FileHit> &file
                     .value_or(l.text);
             auto *line = new QTreeWidgetItem(file, {QStringLiteral("%1: %2").arg(l.line).arg(after)});
             line->setToolTip(0, l.text);
-            line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+            line->setFlags(line->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             line->setCheckState(0, Qt::Checked);
+            // A line with several matches gets a box for each, showing the line with that one replaced.
+            if (l.spans.size() > 1)
+                for (const LineHit::Span &s : l.spans) {
+                    const QString one =
+                        FileReplacer::ReplaceInText(l.text, {LineHit{1, l.text, {s}}}, o, replacement, &n, &why)
+                            .value_or(l.text);
+                    auto *match = new QTreeWidgetItem(line, {one});
+                    match->setFlags(match->flags() | Qt::ItemIsUserCheckable);
+                    match->setCheckState(0, Qt::Checked);
+                }
         }
     }
     m_tree->expandAll();
@@ -55,9 +65,20 @@ QList<FileHit> frmReplacePreview::Chosen() const
         const QTreeWidgetItem *file = m_tree->topLevelItem(i);
         FileHit f = m_files[i];
         f.lines.clear();
-        for (int k = 0; k < file->childCount() && k < m_files[i].lines.size(); ++k)
-            if (file->child(k)->checkState(0) == Qt::Checked)
-                f.lines.append(m_files[i].lines[k]);
+        for (int k = 0; k < file->childCount() && k < m_files[i].lines.size(); ++k) {
+            const QTreeWidgetItem *line = file->child(k);
+            LineHit hit = m_files[i].lines[k];
+            if (line->childCount() > 0) {
+                hit.spans.clear();
+                for (int m = 0; m < line->childCount() && m < m_files[i].lines[k].spans.size(); ++m)
+                    if (line->child(m)->checkState(0) == Qt::Checked)
+                        hit.spans.append(m_files[i].lines[k].spans[m]);
+            } else if (line->checkState(0) != Qt::Checked) {
+                hit.spans.clear();
+            }
+            if (!hit.spans.isEmpty())
+                f.lines.append(hit);
+        }
         if (!f.lines.isEmpty())
             out.append(f);
     }

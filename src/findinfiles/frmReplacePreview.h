@@ -7,7 +7,8 @@
 class QTreeWidget;
 
 // The preview of Replace in Files: every matching line as it will read, under its file, each with
-// a check box. Chosen() is what stays checked.
+// a check box, and below a line with several matches a box for each. Chosen() is what stays
+// checked.
 class frmReplacePreview : public QDialog
 {
     Q_OBJECT

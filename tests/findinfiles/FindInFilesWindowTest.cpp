@@ -12,6 +12,7 @@
 #include "Services.h"
 #include "WaitUntil.h"
 #include "frmFindInFiles.h"
+#include "frmReplacePreview.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 class FindInFilesWindow : public RunningProgram
@@ -193,4 +195,34 @@ TEST_F(FindInFilesWindow, EscapeInTheMainWindowStopsASearchAtOnce)
     EXPECT_FALSE(panel->Engine().Running());
     EXPECT_TRUE(panel->SummaryText().endsWith(ResStringOrBuiltIn(17))) << panel->SummaryText().toStdString();
     EXPECT_FALSE(panel->findChild<QPushButton *>("cmdStopSearch")->isEnabled());
+}
+
+TEST_F(FindInFilesWindow, ThePreviewOffersEveryMatchOfALineOnItsOwn)
+{
+    ASSERT_EQ(run("needle"), 3);
+    TestEnv::writeFile(root + "/three.txt", "needle, needle and needle\n");
+    ASSERT_EQ(run("needle"), 6);
+    const FindInFilesOptions o = panel->LastOptions();
+    frmReplacePreview preview(w.get(), panel->Model().Files(), o, "pin");
+    auto *tree = preview.findChild<QTreeWidget *>("tvwReplacePreview");
+    ASSERT_NE(tree, nullptr);
+    const int three = int(order().indexOf("three.txt"));
+    ASSERT_GE(three, 0);
+    QTreeWidgetItem *line = tree->topLevelItem(three)->child(0);
+    ASSERT_EQ(line->childCount(), 3);
+    EXPECT_EQ(line->text(0), "1: pin, pin and pin");
+    EXPECT_EQ(line->child(1)->text(0), "needle, pin and needle");
+    line->child(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(line->checkState(0), Qt::PartiallyChecked);
+    const int one = int(order().indexOf("one.txt"));
+    tree->topLevelItem(one)->setCheckState(0, Qt::Unchecked);
+    const QList<FileHit> chosen = preview.Chosen();
+    ASSERT_EQ(chosen.size(), 2); // one.txt left out, two.txt and three.txt
+    for (const FileHit &f : chosen)
+        if (f.path.endsWith("three.txt")) {
+            ASSERT_EQ(f.lines.size(), 1);
+            ASSERT_EQ(f.lines[0].spans.size(), 2);
+            EXPECT_EQ(f.lines[0].spans[0].start, 0);
+            EXPECT_EQ(f.lines[0].spans[1].start, 19);
+        }
 }
