@@ -13,6 +13,7 @@
 #include "DocumentMenus.h"
 #include "Documents.h"
 #include "EditingMenus.h"
+#include "FindInFilesCommands.h"
 #include "FileFormatCommands.h"
 #include "LanguageMenu.h"
 #include "EditControl.h"
@@ -119,6 +120,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     // After the menus and the standard toolbar: they add entries and buttons to both.
     m_languages = new LanguageMenu(*this, menuNamed(QStringLiteral("mnuDeveloper")), QStringLiteral("btView"));
     RegisterEditingCommands(*this);
+    FindInFilesCommands::Register(*this);
     m_fileFormat = FileFormatCommands::Register(*this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);

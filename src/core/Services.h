@@ -101,6 +101,19 @@ public:
     virtual void ShowSheet(int index) = 0;
 };
 
+// Find in Files, for the explorer's context menu and for macros.
+class SearchService
+{
+public:
+    virtual ~SearchService() = default;
+    // Opens the Find in Files dialog with that folder.
+    virtual void FindInFolder(const QString &folder) = 0;
+    // Runs a search to its end, fills the results panel and returns the number of matches
+    // (-1 when the search could not run). `options`: the letters of OptionsFromLetters.
+    virtual qint64 RunFindInFiles(const QString &folder, const QString &pattern, const QString &filePatterns,
+                                  const QString &options) = 0;
+};
+
 // The one implementation of each service, set by the main window as it builds itself. A service
 // whose subsystem is not there (a test without windows) stays null: callers check.
 struct Services {
@@ -108,4 +121,5 @@ struct Services {
     static inline WebService *web = nullptr;
     static inline HelpService *help = nullptr;
     static inline PanelService *panels = nullptr;
+    static inline SearchService *search = nullptr;
 };

@@ -141,6 +141,12 @@ ExplorerSheet::ExplorerSheet(QWidget *parent) : QWidget(parent), m_worker(new Wo
     copy->setObjectName(QStringLiteral("mnuCopyFolderPath"));
     QAction *open = m_context->addAction(ResString(912));
     open->setObjectName(QStringLiteral("mnuContextExplorer"));
+    QAction *findHere = m_context->addAction(ResStringOrBuiltIn(44));
+    findHere->setObjectName(QStringLiteral("mnuFindInFolder"));
+    connect(findHere, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem *n = m_tree->currentItem(); n && Services::search)
+            Services::search->FindInFolder(FolderPathOf(n));
+    });
     m_context->setDefaultAction(copy);
     connect(copy, &QAction::triggered, this, [this] {
         if (QTreeWidgetItem *n = m_tree->currentItem())

@@ -4,6 +4,7 @@
 #include "ScriptForm.h"
 #include "ScriptHost.h"
 #include "ScriptServices.h"
+#include "Services.h"
 #include "WindowHandle.h"
 
 #include "Download.h"
@@ -271,4 +272,12 @@ QString Befehle::GetWebFileContents(const QVariant &url)
 QString Befehle::GetInterfaceLanguage()
 {
     return alive() ? InterfaceLanguage() : QString();
+}
+
+QVariant Befehle::FindInFiles(const QString &folder, const QString &pattern, const QString &filePatterns,
+                              const QString &options)
+{
+    if (!alive() || !Services::search)
+        return qint64(-1);
+    return Services::search->RunFindInFiles(folder, pattern, filePatterns, options);
 }

@@ -43,6 +43,10 @@ public:
     Q_INVOKABLE QString GetWebFileContents(const QVariant &url);
     // The interface language's name ("English", "Deutsch"), so macros can speak it.
     Q_INVOKABLE QString GetInterfaceLanguage();
+    // Find in Files: searches the folder tree, fills the results panel and returns the number of
+    // matches (-1 when the search could not run). `options`: letters R C W H B G N O (see the manual).
+    Q_INVOKABLE QVariant FindInFiles(const QString &folder, const QString &pattern,
+                                     const QString &filePatterns = QString(), const QString &options = QString());
 
     // Largest file ReadInFile reads; larger ones (and endless devices) read as "".
     static constexpr qint64 kMaxReadSize = qint64(256) << 20;

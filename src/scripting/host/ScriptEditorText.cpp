@@ -13,6 +13,7 @@ QList<Completion> CompletionEntries()
     static const struct { const char *name; int tip; } table[] = {
         {"Wait", 899}, {"Beep", 919}, {"OpenDoc", 920}, {"NewDoc", 921}, {"Hourglass", 922},
         {"MainhWnd", 923}, {"CurrentFilehWnd", 924}, {"GetWindowCount", 925}, {"CloseCurrent", 926},
+        {"FindInFiles", 46},
     };
     QList<Completion> entries;
     for (const auto &t : table)

@@ -334,7 +334,7 @@ TEST_F(ScriptEditor, CompletionAfterTheCommandObjectsName)
     type(QStringLiteral(" scrivolant."));
     ASSERT_TRUE(code->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
     EXPECT_EQ(offered, (QStringList{"Wait", "Beep", "OpenDoc", "NewDoc", "Hourglass", "MainhWnd", "CurrentFilehWnd",
-                                    "GetWindowCount", "CloseCurrent"}));
+                                    "GetWindowCount", "CloseCurrent", "FindInFiles"}));
     QString tip;
     emit code->CodeListTip(nullptr, 4, &tip);
     EXPECT_EQ(tip, QStringLiteral("Shows an hourglass as the mouse pointer while the macro runs."));
