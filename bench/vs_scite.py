@@ -23,7 +23,7 @@ import time
 
 QUIET_MS = 300
 POLL_S = 0.01
-TIMEOUT_S = 90
+TIMEOUT_S = 45
 FILES = ["empty", "10mb", "100mb", "oneline"]
 LABELS = {"empty": "empty", "10mb": "10 MB C", "100mb": "100 MB C", "oneline": "one 10 MB line"}
 CLK_TCK = os.sysconf("SC_CLK_TCK")
@@ -81,7 +81,7 @@ def titled_window(pid, name, env):
 
 
 def measure(cmd, env, name):
-    """(t_settle seconds, VmHWM kB) of one start, or None on a timeout."""
+    """(t_settle seconds, VmHWM kB) of one start, or the reason it did not settle (a string)."""
     t0 = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -89,10 +89,12 @@ def measure(cmd, env, name):
         last_ticks, last_change = -1, t0
         while time.monotonic() - t0 < TIMEOUT_S:
             now = time.monotonic()
+            if proc.poll() is not None:
+                return f"ended with {proc.returncode}"
             try:
                 ticks = cpu_ticks(proc.pid)
             except (FileNotFoundError, ProcessLookupError):
-                return None
+                return "gone"
             if ticks != last_ticks:
                 last_ticks, last_change = ticks, now
             if not shown:
@@ -101,7 +103,7 @@ def measure(cmd, env, name):
                 # The CPU count moves in ticks: the quiet stretch began within a tick of last_change.
                 return last_change - t0, peak_kb(proc.pid)
             time.sleep(POLL_S)
-        return None
+        return "timeout, " + ("never idle" if shown else "no window with the file's name")
     finally:
         proc.send_signal(signal.SIGKILL)
         proc.wait()
@@ -166,10 +168,10 @@ def main():
                     cmd = ["SciTE", paths[f]] if program == "scite" else [binary[program], "--new-instance", paths[f]]
                     m = measure(cmd, env, os.path.basename(paths[f]))
                     shutil.rmtree(os.path.join(appdir, "AutoRecover"), ignore_errors=True)
-                    if m:
+                    if isinstance(m, tuple):
                         results[f][program].append(m)
                     print(f"  round {r + 1} {f:8} {program:10} "
-                          + (f"{m[0]:.3f} s {m[1] / 1024:.0f} MB" if m else "timeout"), flush=True)
+                          + (f"{m[0]:.3f} s {m[1] / 1024:.0f} MB" if isinstance(m, tuple) else m), flush=True)
         load = open("/proc/loadavg").read().split()[:3]
         print(f"load after: {' '.join(load)}")
         before = " before | ratio before |" if args.before else ""

@@ -549,6 +549,17 @@ struct EditControl::FileLoad {
         if (feed.loader) feed.loader->Release();
         feed.loader = nullptr;
     }
+    // Reads the file, starting again as long as the last pass asks for another one.
+    void readAll(const EditControl &control)
+    {
+        for (;;) {
+            run(control.createLoader(loaderSize()));
+            const auto again = next();
+            if (!again) break;
+            pass = *again;
+            dropLoader();
+        }
+    }
     // One pass into a new loader (which it owns from now on).
     void run(SciLoader *loader)
     {
@@ -627,13 +638,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     load.chosen = chosen;
     if (!load.open(path, &m_lastError))
         return false;
-    for (;;) {
-        load.run(createLoader(load.loaderSize()));
-        const auto next = load.next();
-        if (!next) break;
-        load.pass = *next;
-        load.dropLoader();
-    }
+    load.readAll(*this);
     return attachLoaded(load);
 }
 
@@ -647,32 +652,21 @@ bool EditControl::OpenFileInBackground(const QString &path)
     m_background = load;
     // Until the text is there the control is empty and takes no typing; saving refuses.
     SendScintilla(SCI_SETREADONLY, 1L);
-    startBackgroundPass();
-    return true;
-}
-
-void EditControl::startBackgroundPass()
-{
-    const std::shared_ptr<FileLoad> load = m_background;
-    // The loader is made here (a new document of Scintilla's), then filled on the thread.
-    SciLoader *loader = createLoader(load->loaderSize());
-    load->thread = QThread::create([load, loader] { load->run(loader); });
+    // Every pass runs on the thread, its loader included: SCI_CREATELOADER only makes a new
+    // document, apart from the control's state, and its allocation (text and style bytes, filled
+    // with zeros) is a good part of the time for a big file.
+    load->thread = QThread::create([this, load] { load->readAll(*this); });
     connect(load->thread, &QThread::finished, this, [this, load] {
-        if (m_background != load) return; // given up: cancelBackgroundLoad cleans up
+        if (m_background != load) return; // given up: cancelBackgroundLoad cleaned up
         load->thread->deleteLater();
         load->thread = nullptr;
-        if (const auto next = load->next()) {
-            load->pass = *next;
-            load->dropLoader();
-            startBackgroundPass();
-            return;
-        }
         m_background.reset();
         SendScintilla(SCI_SETREADONLY, 0L);
         const bool ok = attachLoaded(*load);
         emit FileLoaded(ok);
     });
     load->thread->start();
+    return true;
 }
 
 void EditControl::cancelBackgroundLoad()

@@ -214,7 +214,6 @@ private:
     struct FileLoad;
     SciLoader *createLoader(qint64 size) const;
     bool attachLoaded(FileLoad &load);
-    void startBackgroundPass();
     void cancelBackgroundLoad();
     std::shared_ptr<FileLoad> m_background;
     // Drops the default key bindings the program does not list (EditControlKeys.cpp).

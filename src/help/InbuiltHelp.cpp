@@ -204,8 +204,10 @@ void InbuiltHelp::StartUp()
                 (this->*make)();
                 putSheet(index);
             });
-        else
+        else {
             (this->*make)();
+            putSheet(index);
+        }
     }
 }
 
