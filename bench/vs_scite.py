@@ -4,7 +4,9 @@ interleaved, and print t_settle and peak memory with their ratios.
 
 t_settle (the same for both): from the start of the process until its window is mapped with the
 file's name in its title and the process has used no CPU for QUIET_MS (the moment the CPU time
-stopped growing is taken). Peak memory: VmHWM of /proc/<pid>/status once settled.
+stopped growing is taken). Peak memory: VmHWM of /proc/<pid>/status once settled. The CPU time
+used until then (utime + stime) is printed too: it varies far less than wall times on a loaded
+machine.
 
 Usage: bench/vs_scite.py [--rounds N] [--exe build/bin/scrivolant] [--before other/scrivolant]
                          [--only empty,10mb,...]
@@ -81,7 +83,7 @@ def titled_window(pid, name, env):
 
 
 def measure(cmd, env, name):
-    """(t_settle seconds, VmHWM kB) of one start, or the reason it did not settle (a string)."""
+    """(t_settle s, VmHWM kB, CPU s) of one start, or the reason it did not settle (a string)."""
     t0 = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -101,7 +103,7 @@ def measure(cmd, env, name):
                 shown = titled_window(proc.pid, name, env)
             elif now - last_change >= QUIET_MS / 1000:
                 # The CPU count moves in ticks: the quiet stretch began within a tick of last_change.
-                return last_change - t0, peak_kb(proc.pid)
+                return last_change - t0, peak_kb(proc.pid), ticks / CLK_TCK
             time.sleep(POLL_S)
         return "timeout, " + ("never idle" if shown else "no window with the file's name")
     finally:
@@ -138,6 +140,9 @@ def main():
         appdir = os.path.join(work, "app")
         shutil.copytree(os.path.join(root, "data"), appdir)
 
+        programs = ["scite", "scrivolant"] + (["before"] if args.before else [])
+        binary = {"scrivolant": exe, "before": os.path.abspath(args.before) if args.before else ""}
+
         def env_for(program, run):
             home = os.path.join(work, f"home-{program}-{run}")
             os.makedirs(os.path.join(home, "config", "Scrivolant"))
@@ -146,16 +151,17 @@ def main():
                      XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                      XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
             if program != "scite":
-                # A returning user: no welcome page.
-                with open(os.path.join(home, "config", "Scrivolant", "scrivolant.ini"), "wb") as f:
-                    f.write(b"[Start Daten]\r\nAnzahl Starts=3\r\n")
+                # A returning user: no welcome page. The start counter is kept under the
+                # executable's own name (a copy under another name counts its own starts).
+                own = os.path.splitext(os.path.basename(binary[program]))[0].lower()
+                for name in {"scrivolant", own}:
+                    with open(os.path.join(home, "config", "Scrivolant", name + ".ini"), "wb") as f:
+                        f.write(b"[Start Daten]\r\nAnzahl Starts=3\r\n")
                 e["SCRIVOLANT_APPDIR"] = appdir
             return e
 
         load = open("/proc/loadavg").read().split()[:3]
         print(f"load before: {' '.join(load)}   rounds: {args.rounds}   quiet: {QUIET_MS} ms", flush=True)
-        programs = ["scite", "scrivolant"] + (["before"] if args.before else [])
-        binary = {"scrivolant": exe, "before": os.path.abspath(args.before) if args.before else ""}
         results = {f: {p: [] for p in programs} for f in FILES}
         run = 0
         for r in range(args.rounds):
@@ -171,7 +177,7 @@ def main():
                     if isinstance(m, tuple):
                         results[f][program].append(m)
                     print(f"  round {r + 1} {f:8} {program:10} "
-                          + (f"{m[0]:.3f} s {m[1] / 1024:.0f} MB" if isinstance(m, tuple) else m), flush=True)
+                          + (f"{m[0]:.3f} s {m[1] / 1024:.0f} MB {m[2]:.2f} s CPU" if isinstance(m, tuple) else m), flush=True)
         load = open("/proc/loadavg").read().split()[:3]
         print(f"load after: {' '.join(load)}")
         before = " before | ratio before |" if args.before else ""
@@ -184,12 +190,14 @@ def main():
                 continue
             st, sm = statistics.median(x[0] for x in s), statistics.median(x[1] for x in s) / 1024
             vt, vm = statistics.median(x[0] for x in v), statistics.median(x[1] for x in v) / 1024
-            row = (f"| {LABELS[f]} | {st:.2f} s / {sm:.0f} MB | {vt:.2f} s / {vm:.0f} MB | "
+            sc, vc = statistics.median(x[2] for x in s), statistics.median(x[2] for x in v)
+            row = (f"| {LABELS[f]} | {st:.2f} s / {sm:.0f} MB ({sc:.2f} s CPU) | {vt:.2f} s / {vm:.0f} MB ({vc:.2f} s CPU) | "
                    f"{vt / st:.2f} ({vm / sm:.2f}) |")
             if args.before and results[f]["before"]:
                 b = results[f]["before"]
                 bt, bm = statistics.median(x[0] for x in b), statistics.median(x[1] for x in b) / 1024
-                row += f" {bt:.2f} s / {bm:.0f} MB | {bt / st:.2f} ({bm / sm:.2f}) |"
+                bc = statistics.median(x[2] for x in b)
+                row += f" {bt:.2f} s / {bm:.0f} MB ({bc:.2f} s CPU) | {bt / st:.2f} ({bm / sm:.2f}) |"
             print(row)
     finally:
         xvfb.terminate()
