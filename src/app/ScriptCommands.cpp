@@ -2,7 +2,11 @@
 #include "frmMain.h"
 
 #include "Documents.h"
+#include "EditControl.h"
 #include "ScriptTools.h"
+#include "frmProgramming.h"
+
+#include <QEventLoop>
 
 void frmMain::buildScripting() { m_scripting = new ScriptTools(this, this); }
 
@@ -17,8 +21,17 @@ frmProgramming *frmMain::ScriptNewDocument(const QString &language)
 
 void frmMain::ScriptOpenDocument(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         FileOpen();
-    else
-        m_docs->OpenNewFile(path);
+        return;
+    }
+    frmProgramming *doc = m_docs->OpenNewFile(path);
+    if (!doc || !doc->Loading())
+        return;
+    // A script goes on with the text it opened: it waits for a large file's background read.
+    QEventLoop wait;
+    connect(doc->txtText, &EditControl::FileLoaded, &wait, &QEventLoop::quit);
+    connect(doc, &QObject::destroyed, &wait, &QEventLoop::quit);
+    if (doc->Loading())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -8,6 +8,7 @@
 #include "QtTranslations.h"
 #include "ResStrings.h"
 #include "SingleInstance.h"
+#include "StartupTrace.h"
 #include "frmMain.h"
 
 #include <QDir>
@@ -19,13 +20,20 @@ template <typename Files> frmMain *startMain(const Files &files)
 {
     // Each step stands alone: a failing one is skipped and the next runs.
     LoadSettings();
+    StartupTrace::Mark("settings read");
     RegisterLanguages();
+    StartupTrace::Mark("language definitions registered");
     LoadInterfaceStrings(AppFolder(QStringLiteral("Languages")) + InterfaceLanguage() + QStringLiteral(".svl"));
     InstallQtTranslations(InterfaceLanguage());
+    StartupTrace::Mark("interface strings and translations");
     BuildFileFilter();
+    StartupTrace::Mark("file filter");
     auto *w = new frmMain(files);
+    StartupTrace::Mark("main window built");
     w->show();
+    StartupTrace::Mark("main window shown");
     w->Load();
+    StartupTrace::Mark("main window loaded");
     return w;
 }
 }
@@ -65,6 +73,7 @@ frmMain *StartProgram(const QStringList &arguments, const QString &workingDir)
             return nullptr;
         }
     }
+    StartupTrace::Mark("single instance");
     // A copy beside a running one (asked for, or when the running one did not answer) keeps its
     // recovery files apart; the claim falls back to that by itself while another copy lives.
     BackupFiles::ClaimRecoveryFolder(parsed.newInstance);

@@ -29,6 +29,7 @@
 #include "Configuration.h"
 #include "OutputExtras.h"
 #include "Startup.h"
+#include "StartupTrace.h"
 #include "frmProgramming.h"
 #include "frmRecover.h"
 #include "frmTooltip.h"
@@ -117,6 +118,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     RegisterDocumentMenus(*this);
     buildToolbars();
     buildStatusBar();
+    StartupTrace::Mark("  menus, toolbars, status bar");
     // After the menus and the standard toolbar: they add entries and buttons to both.
     m_languages = new LanguageMenu(*this, menuNamed(QStringLiteral("mnuDeveloper")), QStringLiteral("btView"));
     RegisterEditingCommands(*this);
@@ -124,12 +126,18 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_fileFormat = FileFormatCommands::Register(*this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
+    StartupTrace::Mark("  languages menu, editing and frame commands");
     m_panel = new PanelFrame(this);
+    StartupTrace::Mark("  side panel");
     (new WebWindows(this))->RegisterCommands();
+    StartupTrace::Mark("  browser window commands");
     buildScripting();
+    StartupTrace::Mark("  script host and macros");
     new Configuration(*this, this);
     new OutputExtras(this);
+    StartupTrace::Mark("  configuration, printing and extras");
     m_help = new InbuiltHelp(this);
+    StartupTrace::Mark("  help commands");
     m_commands->ReachFromToolWindows();
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
@@ -315,6 +323,7 @@ void frmMain::Load()
     ApplyInterfaceStrings(this);
     m_commands->ShowKeyTexts();
     StoredPlacement::Restore(this);
+    StartupTrace::Mark("  interface strings applied, placement");
     if (QAction *a = actionNamed(QStringLiteral("mnuWindowOpenWindows")))
         a->setText(a->text() + QStringLiteral("\tF10"));
 
@@ -322,7 +331,9 @@ void frmMain::Load()
     if (!QDir(AppFolder(QStringLiteral("Proglanguages"))).exists())
         return;
     m_languages->Load();
+    StartupTrace::Mark("  languages menu filled");
     m_help->StartUp(); // web services, help tree, tips
+    StartupTrace::Mark("  help start-up");
 
     // Empty when no folder was used yet: the dialogs then start in the documents folder.
     m_lastFolder = GetSetting(AppName::T, QStringLiteral("Konfig"), QStringLiteral("Pfad"));
@@ -336,6 +347,7 @@ void frmMain::Load()
     MakePrivateFolder(BackupFiles::RecoveryFolder());
     // Files of copies that crashed are offered too; those of copies still running are not.
     BackupFiles::AdoptOrphanedFolders();
+    StartupTrace::Mark("  recovery folder");
     if (BackupFiles::HasRecoveryFiles()) {
         frmRecover dialog(this, m_docs);
         dialog.exec();
@@ -351,7 +363,9 @@ void frmMain::Load()
     }
 
     m_help->ShowWelcomeAtFirstStart(starts == 0);
+    StartupTrace::Mark("  start-up actions");
     OpenFiles(m_startFiles);
+    StartupTrace::Mark("  files opened");
 }
 
 void frmMain::OpenFiles(const QStringList &names)
@@ -757,7 +771,12 @@ void frmMain::saveSession()
 bool frmMain::closeChildren(bool again)
 {
     BatchScope batch(this);
+    QList<QMdiSubWindow *> browsers;
     for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (Services::web && Services::web->IsBrowserWindow(w->widget())) {
+            browsers.append(w);
+            continue;
+        }
         // A document whose save from the close prompt just failed or was cancelled is not
         // asked the same question again at once.
         auto *doc = qobject_cast<frmProgramming *>(w->widget());
@@ -765,6 +784,20 @@ bool frmMain::closeChildren(bool again)
             continue;
         w->close();
     }
+    // The browser windows go last, as they never ask: with nothing else left the close is sure,
+    // and the window leaves the screen before they and their engine go down (seconds on a loaded
+    // machine), so nobody watches a closed window wait.
+    const auto open = [this] {
+        const QList<QMdiSubWindow *> all = m_mdi->subWindowList();
+        return std::count_if(all.cbegin(), all.cend(), [](QMdiSubWindow *w) { return w->isVisible(); });
+    };
+    const bool leave = !browsers.isEmpty() && open() == browsers.size();
+    if (leave)
+        hide();
+    for (QMdiSubWindow *w : browsers)
+        w->close();
+    if (leave && open() > 0)
+        show();
     // Windows closed with WA_DeleteOnClose disappear from the list only once deleted.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         if (!w->isVisible())

@@ -1,14 +1,18 @@
 #include "AppFolder.h"
 #include "Startup.h"
+#include "StartupTrace.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
+    StartupTrace::Mark("main");
     QApplication app(argc, argv);
+    StartupTrace::Mark("application object (display connection, platform plug-in)");
     QApplication::setApplicationName(QStringLiteral("Scrivolant"));
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivolant"));
     QApplication::setOrganizationName(QStringLiteral("Scrivolant"));
@@ -23,6 +27,10 @@ int main(int argc, char **argv)
     frmMain *w = StartProgram(QApplication::arguments().mid(1), QDir::currentPath());
     if (!w)
         return 0;
+    if (StartupTrace::Enabled()) {
+        // The first turn of the event loop with nothing left to do: painted and ready for keys.
+        QTimer::singleShot(0, [] { StartupTrace::Mark("event loop idle"); });
+    }
     const int rc = QApplication::exec();
     delete w;
     return rc;

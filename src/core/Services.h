@@ -99,6 +99,11 @@ public:
     virtual QWidget *SheetPage(int index) = 0;
     // Shows the panel with that sheet in front.
     virtual void ShowSheet(int index) = 0;
+    // Builds sheet `index` into its page the first time the sheet is shown (at once if it is in
+    // front already), so a sheet nobody looks at costs nothing at start.
+    virtual void SetSheetFactory(int index, std::function<void(QWidget *page)> build) = 0;
+    // Builds the sheet now if it was not yet (a caller about to use what it holds).
+    virtual void BuildSheet(int index) = 0;
 };
 
 // Find in Files, for the explorer's context menu and for macros.

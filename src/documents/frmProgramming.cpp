@@ -138,6 +138,7 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     connect(txtText, &EditControl::CodeListRequest, this, &frmProgramming::onCodeListRequest);
     connect(txtText, &EditControl::CodeListChosen, this, &frmProgramming::onCodeListChosen);
     connect(txtText, &EditControl::FileFormatChanged, this, &frmProgramming::FileFormatChanged);
+    connect(txtText, &EditControl::FileLoaded, this, &frmProgramming::onBackgroundLoaded);
 
     // Watcher events come in bursts (a program writing in pieces): one look after they settle.
     m_diskTimer = new QTimer(this);
@@ -416,7 +417,11 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
 {
     // Taken before reading: a change while reading shows at the next look.
     const DiskFileState before = DiskFileState::Of(path);
-    if (!txtText->OpenFile(path)) {
+    // A large file is read on a worker thread: the window and its caption show at once and the
+    // text follows (see onBackgroundLoaded).
+    const bool background = QFileInfo(path).size() >= kBackgroundLoadSize;
+    m_titleBeforeLoad = windowTitle();
+    if (!(background ? txtText->OpenFileInBackground(path) : txtText->OpenFile(path))) {
         if (error)
             *error = txtText->LastError();
         return false;
@@ -433,6 +438,25 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
     SetCaption(caption);
     updateLongLineBar();
     return true;
+}
+
+bool frmProgramming::Loading() const { return txtText->IsLoading(); }
+
+void frmProgramming::onBackgroundLoaded(bool ok)
+{
+    if (ok) {
+        m_changed = false;
+        setChangedMark(false);
+        updateLongLineBar();
+        return;
+    }
+    // Nothing of the file arrived: the window no longer stands for it, so nothing can be saved
+    // over it.
+    const QString path = std::exchange(m_curFilename, QString());
+    setWatchedPath(QString());
+    SetCaption(m_titleBeforeLoad);
+    Prompts::instance().message(this, Documents::OpenFailureText(path, txtText->LastError()), MsgStyle::Exclamation,
+                                QStringLiteral("Scrivolant"));
 }
 
 void frmProgramming::updateLongLineBar()

@@ -94,7 +94,11 @@ public:
     void AutosaveDocument();
     // Loads the file into the control: Changed false, caption and CurFilename set. False, with
     // the reason in `error`, when the file cannot be read.
+    // From kBackgroundLoadSize bytes on, the text is read on a worker thread and arrives after
+    // the window shows (Loading() until then; saving refuses meanwhile).
     bool LoadFile(const QString &path, QString *error = nullptr);
+    bool Loading() const;
+    static constexpr qint64 kBackgroundLoadSize = qint64(4) << 20;
 
     // Applies the editor settings (colours, fonts, tabs, margins) to the control.
     void ApplySettings();
@@ -115,6 +119,7 @@ private:
     void onSelChange();
     void showCaretInStatus();
     void updateLongLineBar();
+    void onBackgroundLoaded(bool ok);
     void onKeyDown(int keyCode, int shift, bool *cancel);
     void onKeyPress(const QString &character, bool *cancel);
     void prettyListCurrentLine();
@@ -137,6 +142,7 @@ private:
     QTimer *timAutoSave = nullptr;
     QString m_curFilename;
     QString m_watchedPath;
+    QString m_titleBeforeLoad; // the caption to go back to when a background read fails
     bool m_changed = false;
     // Changed for a reason the text's undo history does not know (marked by a caller, or the
     // file was deleted on disk): undoing back to the saved text keeps the mark.

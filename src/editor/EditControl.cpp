@@ -14,7 +14,9 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QToolTip>
+#include <atomic>
 
 // Scintilla's document loader (its ILoader interface): fills a new document without
 // notifications, so big files load in one linear pass.
@@ -191,6 +193,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
 
 EditControl::~EditControl()
 {
+    cancelBackgroundLoad();
     // Hand the widget back the document it was created with, which it releases itself.
     if (m_originalDoc) {
         SendScintilla(SCI_SETDOCPOINTER, 0UL, m_originalDoc);
@@ -495,29 +498,87 @@ struct LoaderFeed {
 };
 }
 
-bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chosen)
-{
-    m_lastError.clear();
+// One file read into Scintilla's loader, chunk by chunk, with the UTF-8 check on the way; only a
+// bad byte makes it start again as Windows-1252, and only a line too long to lay out quickly makes
+// it start again with display breaks. A pass touches no widget: it may run on a worker thread.
+struct EditControl::FileLoad {
+    struct Pass {
+        bool displayBreaks = false;
+        bool forceCp1252 = false;
+    };
     QFile f;
-    if (!OpenRegularFile(f, path, &m_lastError))
-        return false;
-    if (f.size() > kMaxFileSize) {
-        m_lastError = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
-        return false;
-    }
-    // The file goes into a new document through Scintilla's loader, chunk by chunk, with the
-    // UTF-8 check on the way; only a bad byte makes it start again as Windows-1252, and only a
-    // line too long to lay out quickly makes it start again with display breaks.
+    std::optional<TextEncoding> chosen;
     TextEncoding encoding = TextEncoding::Utf8;
     LoaderFeed feed;
-    QByteArray readBuffer(f.size() > kChunk ? kChunk + 4 : 0, Qt::Uninitialized); // + a cut sequence
-    auto load = [&](bool displayBreaks, bool forceCp1252) -> bool {
+    QByteArray readBuffer;
+    Pass pass;
+    bool ok = false;
+    std::atomic<bool> cancel{false};
+    QThread *thread = nullptr;
+
+    ~FileLoad()
+    {
         if (feed.loader) feed.loader->Release();
+    }
+    bool open(const QString &path, QString *error)
+    {
+        if (!OpenRegularFile(f, path, error)) return false;
+        if (f.size() > kMaxFileSize) {
+            *error = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
+            return false;
+        }
+        readBuffer = QByteArray(f.size() > kChunk ? kChunk + 4 : 0, Qt::Uninitialized); // + a cut sequence
+        return true;
+    }
+    qint64 loaderSize() const { return f.size() + f.size() / kDisplayPiece + 16; }
+    // The pass after this one, if any: as Windows-1252 after a bad byte, with display breaks
+    // after a too long line.
+    std::optional<Pass> next() const
+    {
+        if (cancel) return std::nullopt;
+        if (!ok && feed.ok && encoding == TextEncoding::Cp1252 && !pass.forceCp1252 && !pass.displayBreaks)
+            return Pass{false, true};
+        if (ok && !pass.displayBreaks && feed.longest > kLongLine)
+            return Pass{true, encoding == TextEncoding::Cp1252};
+        return std::nullopt;
+    }
+    // Released before the next pass makes its loader: two documents of the file at once would
+    // double the peak.
+    void dropLoader()
+    {
+        if (feed.loader) feed.loader->Release();
+        feed.loader = nullptr;
+    }
+    // Reads the file, starting again as long as the last pass asks for another one.
+    void readAll(const EditControl &control)
+    {
+        for (;;) {
+            run(control.createLoader(loaderSize()));
+            const auto again = next();
+            if (!again) break;
+            pass = *again;
+            dropLoader();
+        }
+    }
+    // One pass into a new loader (which it owns from now on).
+    void run(SciLoader *loader)
+    {
+        dropLoader();
         feed = LoaderFeed();
-        feed.displayBreaks = displayBreaks;
-        feed.loader = reinterpret_cast<SciLoader *>(
-            SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(f.size() + f.size() / kDisplayPiece + 16), 0L));
-        if (!feed.loader) return false;
+        feed.displayBreaks = pass.displayBreaks;
+        feed.loader = loader;
+        ok = loader && read();
+    }
+    QString error() const
+    {
+        return f.errorString().isEmpty() || f.error() == QFile::NoError ? tr("The file could not be read completely.")
+                                                                         : f.errorString();
+    }
+
+private:
+    static QString tr(const char *text) { return EditControl::tr(text); }
+    bool read()
+    {
         f.seek(0);
         const QByteArray head = f.peek(4);
         const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
@@ -531,9 +592,10 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
         }
         // One read buffer for the whole file: a new one per chunk costs fresh pages each time.
         char *buf = readBuffer.data();
-        if (forceCp1252) {
+        if (pass.forceCp1252) {
             encoding = TextEncoding::Cp1252;
             while (feed.ok && !f.atEnd()) {
+                if (cancel) return false;
                 const qint64 got = f.read(buf, kChunk);
                 if (got <= 0) return feed.ok = false;
                 const QByteArray u = Cp1252ToUtf8(buf, got);
@@ -545,6 +607,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
         qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk
         while (feed.ok && !f.atEnd()) {
+            if (cancel) return false;
             const qint64 got = f.read(buf + carried, kChunk);
             if (got <= 0) return feed.ok = false;
             const qsizetype n = carried + got;
@@ -559,18 +622,74 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
             std::memmove(buf, buf + valid, size_t(carried));
         }
         return feed.ok;
-    };
-    bool ok = load(false, false);
-    if (!ok && feed.ok && encoding == TextEncoding::Cp1252) ok = load(false, true);
-    const bool cp1252 = encoding == TextEncoding::Cp1252;
-    if (ok && feed.longest > kLongLine) ok = load(true, cp1252);
-    if (!ok) {
-        m_lastError = f.errorString().isEmpty() || f.error() == QFile::NoError ? tr("The file could not be read completely.")
-                                                                               : f.errorString();
-        if (feed.loader) feed.loader->Release();
+    }
+};
+
+SciLoader *EditControl::createLoader(qint64 size) const
+{
+    return reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(size), 0L));
+}
+
+bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chosen)
+{
+    cancelBackgroundLoad();
+    m_lastError.clear();
+    FileLoad load;
+    load.chosen = chosen;
+    if (!load.open(path, &m_lastError))
+        return false;
+    load.readAll(*this);
+    return attachLoaded(load);
+}
+
+bool EditControl::OpenFileInBackground(const QString &path)
+{
+    cancelBackgroundLoad();
+    m_lastError.clear();
+    auto load = std::make_shared<FileLoad>();
+    if (!load->open(path, &m_lastError))
+        return false;
+    m_background = load;
+    // Until the text is there the control is empty and takes no typing; saving refuses.
+    SendScintilla(SCI_SETREADONLY, 1L);
+    // Every pass runs on the thread, its loader included: SCI_CREATELOADER only makes a new
+    // document, apart from the control's state, and its allocation (text and style bytes, filled
+    // with zeros) is a good part of the time for a big file.
+    load->thread = QThread::create([this, load] { load->readAll(*this); });
+    connect(load->thread, &QThread::finished, this, [this, load] {
+        if (m_background != load) return; // given up: cancelBackgroundLoad cleaned up
+        load->thread->deleteLater();
+        load->thread = nullptr;
+        m_background.reset();
+        SendScintilla(SCI_SETREADONLY, 0L);
+        const bool ok = attachLoaded(*load);
+        emit FileLoaded(ok);
+    });
+    load->thread->start();
+    return true;
+}
+
+void EditControl::cancelBackgroundLoad()
+{
+    if (!m_background) return;
+    const std::shared_ptr<FileLoad> load = std::exchange(m_background, nullptr);
+    load->cancel = true;
+    if (load->thread) {
+        load->thread->wait();
+        delete load->thread;
+        load->thread = nullptr;
+    }
+    SendScintilla(SCI_SETREADONLY, 0L);
+}
+
+bool EditControl::attachLoaded(FileLoad &load)
+{
+    LoaderFeed &feed = load.feed;
+    if (!load.ok) {
+        m_lastError = load.error();
         return false;
     }
-    void *doc = feed.loader->ConvertToDocument();
+    void *doc = std::exchange(feed.loader, nullptr)->ConvertToDocument();
     // The widget's own first document is kept alive (and handed back on destruction).
     if (!m_originalDoc) {
         m_originalDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
@@ -579,7 +698,7 @@ bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chos
     m_loading = true;
     SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
-    m_encoding = encoding;
+    m_encoding = load.encoding;
     m_lineEnding = DetectLineEnding(feed.firstBytes.constData(), feed.firstBytes.size(), LineEnding::Lf);
     m_breaks.reset(std::vector<int64_t>(feed.breaks.begin(), feed.breaks.end()));
     m_charIndexAllocated = false;
@@ -611,6 +730,11 @@ bool EditControl::SaveToFile(const QString &path, bool unicode)
 {
     m_lastError.clear();
     m_saveDeclined = false;
+    if (IsLoading()) {
+        // Half a text must never replace a whole file.
+        m_lastError = tr("The file is still being read: it can be saved once its whole text is shown.");
+        return false;
+    }
     const QByteArray utf8 = fileText();
     TextEncoding enc = unicode ? TextEncoding::Utf16LE : m_encoding;
     std::optional<QByteArray> bytes = EncodeFileBytes(utf8, enc);

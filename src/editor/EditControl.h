@@ -11,6 +11,7 @@
 #include <vector>
 
 class QMimeData;
+class SciLoader;
 
 // A selection as lines and columns, all counted from 0; columns are character offsets within
 // the line (UTF-16 units, as QString counts them). Past the line's end only with virtual space.
@@ -82,6 +83,12 @@ public:
     // `encoding` when one is given); undo history empty. False, with LastError(), when the file
     // cannot be read or is too large.
     bool OpenFile(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
+    // The same read on a worker thread, for large files: the window shows at once, the control
+    // empty and read-only, and the whole text arrives at once (FileLoaded(true)), or
+    // FileLoaded(false) with LastError(). False at once when the file cannot be opened.
+    // While IsLoading(), saving refuses; another OpenFile or the control's end cancels the read.
+    bool OpenFileInBackground(const QString &path);
+    bool IsLoading() const { return m_background != nullptr; }
     // Writes the text in the file's encoding (UTF-16 LE when `unicode`). When a character does
     // not fit the encoding, asks first whether to write UTF-8 instead; declined, nothing is
     // written and SaveDeclined() is true. Atomic; false, with LastError(), when the write failed.
@@ -191,6 +198,8 @@ signals:
     void OverwriteChanged(bool overwrite);
     // The encoding or the line-end style changed (set, detected by loading, or by a save).
     void FileFormatChanged();
+    // The read OpenFileInBackground started has ended: its text is there, or not (LastError()).
+    void FileLoaded(bool ok);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -202,6 +211,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    struct FileLoad;
+    SciLoader *createLoader(qint64 size) const;
+    bool attachLoaded(FileLoad &load);
+    void cancelBackgroundLoad();
+    std::shared_ptr<FileLoad> m_background;
     // Drops the default key bindings the program does not list (EditControlKeys.cpp).
     void restrictKeyMap();
     static bool typesText(const QKeyEvent *e);

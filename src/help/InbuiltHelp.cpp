@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <atomic>
 
 // Without a screen (the offscreen platform of tests and scripts) there is no desktop browser to
@@ -71,6 +72,34 @@ void triggerFrameAction(const char *name)
     QWidget *frame = Services::frame ? Services::frame->DialogParent() : nullptr;
     if (QAction *a = frame ? frame->findChild<QAction *>(QLatin1String(name)) : nullptr; a && a->isEnabled())
         a->trigger();
+}
+
+// Runs `then` once `window` is on the screen (exposed, so painted) and the events that were
+// waiting then are handled; at once on the next turn when there is no window.
+void WhenShownAndIdle(QWidget *window, std::function<void()> then)
+{
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed()) {
+        QTimer::singleShot(0, Qt::CoarseTimer, window ? static_cast<QObject *>(window) : qApp, std::move(then));
+        return;
+    }
+    struct Watch : QObject {
+        std::function<void()> then;
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+                watched->removeEventFilter(this);
+                // After the expose's own painting has gone out.
+                QTimer::singleShot(0, Qt::CoarseTimer, parent(), std::move(then));
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    auto *watch = new Watch;
+    watch->setParent(window);
+    watch->then = std::move(then);
+    handle->installEventFilter(watch);
 }
 
 // The search's progress, shared between the search thread and the window that shows it.
@@ -155,78 +184,118 @@ StartPage *InbuiltHelp::Start() const { return m_start; }
 
 void InbuiltHelp::StartUp()
 {
-    if (!m_services) {
-        m_services = new WebServicesSheet;
-        m_services->OpenAddress = [this](const QString &address) {
-            // In the sheet's own browser control; a browser window or the desktop's browser when
-            // no browser engine can be loaded.
-            if (Services::web && Services::web->ShowInArea(m_services->BrowserArea(), address))
-                return;
-            if (Services::web)
-                Services::web->NewBrowserWindow(address);
-            else
-                OpenExternal(QUrl(address));
-        };
-        m_tree = new HelpTreeSheet;
-        m_tree->TopicChosen = [this](const QString &topic) { ShowTopicInActiveBrowser(topic); };
-        m_reference = new ReferenceSheet;
-        connect(m_reference->LookUpAction(), &QAction::triggered, this, &InbuiltHelp::LookUpReference);
-        m_start = new StartPage;
-        m_start->NewDefaultDocument = [] {
-            if (Services::frame)
-                Services::frame->docs().LoadNewDoc();
-        };
-        m_start->NewPlainDocument = [] {
-            if (Services::frame)
-                Services::frame->docs().LoadNewProgrammingDoc(QString());
-        };
-        m_start->NewDocumentDialog = [] { triggerFrameAction("mnuFileNewFurther"); };
-        m_start->OpenDocument = [] { triggerFrameAction("mnuFileOpen"); };
-        m_start->OpenRecent = [](const QString &path) {
-            if (Services::frame)
-                Services::frame->docs().OpenNewFile(path);
-        };
-        m_start->ShowTopic = [this](const QString &topic) { ShowTopicInActiveBrowser(topic); };
-        if (Services::frame) {
-            // The recent-file links follow the recent-file menu.
-            Documents &docs = Services::frame->docs();
-            std::function<void()> before = docs.RecentChanged;
-            QPointer<StartPage> start = m_start;
-            docs.RecentChanged = [before, start] {
-                if (before)
-                    before();
-                if (start)
-                    start->SetRecentFiles(RecentFiles::List());
-            };
-        }
-    }
     // A search bar that asks for the page itself gets the same page (without progress).
     if (Services::web)
         Services::web->SetHelpSearch([](const QString &term, bool matchCase, bool wholeWord) {
             return HelpSearch::SearchHelp(HelpFolder::Current(), term, matchCase, wholeWord).value_or(QString());
         });
-    m_services->Fill(StartPageData::ReadWebServices(AppFolderRoot() + QStringLiteral("user.xml")));
-    m_tree->Fill(ReadHelpContents(HelpFolder::Current() + QStringLiteral("Help.xml")));
-    m_start->SetTips(StartPageData::LoadTips(HelpFolder::Current() + QStringLiteral("Tips.txt")));
-    m_start->SetRecentFiles(RecentFiles::List());
-    placeSheets();
-}
-
-void InbuiltHelp::placeSheets()
-{
     if (m_placed)
         return;
-    m_placed = Services::panels != nullptr;
-    put(m_reference, kReferenceSheet);
-    put(m_services, kWebServicesSheet);
-    put(m_tree, kHelpTreeSheet);
-    put(m_start, kStartSheet);
+    m_placed = true;
+    // Each sheet is made, and reads its file, when it is first shown; without a side panel they
+    // are made now and wait hidden in the frame.
+    const std::pair<int, void (InbuiltHelp::*)()> sheets[] = {{kReferenceSheet, &InbuiltHelp::makeReference},
+                                                                        {kWebServicesSheet, &InbuiltHelp::makeWebServices},
+                                                                        {kHelpTreeSheet, &InbuiltHelp::makeHelpTree},
+                                                                        {kStartSheet, &InbuiltHelp::makeStartPage}};
+    for (const auto &[index, make] : sheets) {
+        if (Services::panels)
+            Services::panels->SetSheetFactory(index, [this, index, make](QWidget *) {
+                (this->*make)();
+                putSheet(index);
+            });
+        else {
+            (this->*make)();
+            putSheet(index);
+        }
+    }
+}
+
+void InbuiltHelp::makeWebServices()
+{
+    m_services = new WebServicesSheet;
+    m_services->OpenAddress = [this](const QString &address) {
+        // In the sheet's own browser control; a browser window or the desktop's browser when
+        // no browser engine can be loaded.
+        if (Services::web && Services::web->ShowInArea(m_services->BrowserArea(), address))
+            return;
+        if (Services::web)
+            Services::web->NewBrowserWindow(address);
+        else
+            OpenExternal(QUrl(address));
+    };
+    m_services->Fill(StartPageData::ReadWebServices(AppFolderRoot() + QStringLiteral("user.xml")));
+}
+
+void InbuiltHelp::makeHelpTree()
+{
+    m_tree = new HelpTreeSheet;
+    m_tree->TopicChosen = [this](const QString &topic) { ShowTopicInActiveBrowser(topic); };
+    m_tree->Fill(ReadHelpContents(HelpFolder::Current() + QStringLiteral("Help.xml")));
+}
+
+void InbuiltHelp::makeReference()
+{
+    m_reference = new ReferenceSheet;
+    connect(m_reference->LookUpAction(), &QAction::triggered, this, &InbuiltHelp::LookUpReference);
+}
+
+void InbuiltHelp::makeStartPage()
+{
+    m_start = new StartPage;
+    m_start->NewDefaultDocument = [] {
+        if (Services::frame)
+            Services::frame->docs().LoadNewDoc();
+    };
+    m_start->NewPlainDocument = [] {
+        if (Services::frame)
+            Services::frame->docs().LoadNewProgrammingDoc(QString());
+    };
+    m_start->NewDocumentDialog = [] { triggerFrameAction("mnuFileNewFurther"); };
+    m_start->OpenDocument = [] { triggerFrameAction("mnuFileOpen"); };
+    m_start->OpenRecent = [](const QString &path) {
+        if (Services::frame)
+            Services::frame->docs().OpenNewFile(path);
+    };
+    m_start->ShowTopic = [this](const QString &topic) { ShowTopicInActiveBrowser(topic); };
+    if (Services::frame) {
+        // The recent-file links follow the recent-file menu.
+        Documents &docs = Services::frame->docs();
+        std::function<void()> before = docs.RecentChanged;
+        QPointer<StartPage> start = m_start;
+        docs.RecentChanged = [before, start] {
+            if (before)
+                before();
+            if (start)
+                start->SetRecentFiles(RecentFiles::List());
+        };
+    }
+    m_start->SetTips(StartPageData::LoadTips(HelpFolder::Current() + QStringLiteral("Tips.txt")));
+    m_start->SetRecentFiles(RecentFiles::List());
+}
+
+void InbuiltHelp::putSheet(int index)
+{
+    QWidget *sheet = index == kReferenceSheet     ? static_cast<QWidget *>(m_reference)
+                     : index == kWebServicesSheet ? static_cast<QWidget *>(m_services)
+                     : index == kHelpTreeSheet    ? static_cast<QWidget *>(m_tree)
+                                                  : static_cast<QWidget *>(m_start);
+    if (sheet)
+        put(sheet, index);
 }
 
 void InbuiltHelp::ShowWelcomeAtFirstStart(bool firstStart)
 {
-    if (firstStart)
-        ShowHelpTopic(QStringLiteral("WelcomePage"));
+    if (!firstStart)
+        return;
+    // The browser engine's first load takes seconds (more with software rendering): the main
+    // window is shown, painted and takes keys first, and the page opens once it is idle.
+    QWidget *frame = Services::frame ? Services::frame->DialogParent() : nullptr;
+    QPointer<InbuiltHelp> self = this;
+    WhenShownAndIdle(frame, [self] {
+        if (self)
+            self->ShowHelpTopic(QStringLiteral("WelcomePage"));
+    });
 }
 
 // --- Topics -----------------------------------------------------------------------------------
@@ -296,10 +365,11 @@ void InbuiltHelp::ShowReferenceHelp(const QString &title, const QString &explana
         status(error);
         return;
     }
-    if (m_reference)
-        m_reference->ShowPage(path);
+    // The sheet is made as it is first shown, then it shows the page.
     if (Services::panels)
         Services::panels->ShowSheet(kReferenceSheet);
+    if (m_reference)
+        m_reference->ShowPage(path);
 }
 
 // --- Search -----------------------------------------------------------------------------------

@@ -24,8 +24,9 @@ public:
     explicit InbuiltHelp(QObject *parent = nullptr);
     ~InbuiltHelp() override;
 
-    // The start-up steps: web services from user.xml, the help tree from Help.xml and the tips,
-    // put into their sheets of the side panel when there is one.
+    // The start-up step: the side panel's help sheets (web services from user.xml, the help
+    // tree from Help.xml, the start page with the tips, the reference) are made and read when
+    // each is first shown; without a side panel, now.
     void StartUp();
     // At the first start the welcome page opens in a new browser window.
     void ShowWelcomeAtFirstStart(bool firstStart);
@@ -58,7 +59,12 @@ signals:
 
 private:
     void registerCommands();
-    void placeSheets();
+    // Each makes its sheet and reads what it shows.
+    void makeWebServices();
+    void makeHelpTree();
+    void makeReference();
+    void makeStartPage();
+    void putSheet(int index);
     void showUrl(const QString &url, QWidget *browser);
     void finishSearch();
     void status(const QString &text);

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 const QString kSection = QStringLiteral("Settings");
@@ -50,6 +51,8 @@ class SheetPageWidget : public QWidget
 {
 public:
     using QWidget::QWidget;
+    // Called as the page is first really shown (its sheet in front in a visible panel).
+    std::function<void()> FirstShown;
 
 protected:
     bool event(QEvent *e) override
@@ -58,9 +61,13 @@ protected:
         case QEvent::ChildAdded:
             QTimer::singleShot(0, this, [this] { fill(); });
             break;
+        case QEvent::Show:
+            if (FirstShown)
+                std::exchange(FirstShown, nullptr)();
+            fill();
+            break;
         case QEvent::ChildPolished:
         case QEvent::Resize:
-        case QEvent::Show:
             fill();
             break;
         default:
@@ -156,16 +163,20 @@ void PanelFrame::build()
         connect(m_entries[i], &QAction::triggered, this, [this, i] { SelectPanel(i); });
     }
 
-    m_explorer = new ExplorerSheet(this);
-    m_projects = new ProjectSheet(this);
     auto *blocks = new QTreeWidget(this);
     blocks->setObjectName(QStringLiteral("lbTextblocks"));
     blocks->setHeaderHidden(true);
-    m_sheets[0] = m_explorer;
-    m_sheets[1] = m_projects;
     m_sheets[2] = blocks;
-    for (int i = 3; i < kSheets; ++i)
-        m_sheets[i] = new SheetPageWidget(this);
+    for (int i = 0; i < kSheets; ++i) {
+        if (m_sheets[i])
+            continue;
+        auto *page = new SheetPageWidget(this);
+        page->FirstShown = [this, i] { BuildSheet(i); };
+        m_sheets[i] = page;
+    }
+    // The explorer reads the folders and the projects sheet its project only once shown.
+    m_factories[0] = [this](QWidget *page) { m_explorer = new ExplorerSheet(page); };
+    m_factories[1] = [this](QWidget *page) { m_projects = new ProjectSheet(page); };
     for (int i = 0; i < kSheets; ++i) {
         if (i != 2) // the tree keeps its own name
             m_sheets[i]->setObjectName(QStringLiteral("picSheet%1").arg(i));
@@ -216,10 +227,39 @@ QWidget *PanelFrame::SheetPage(int index)
     return index >= 0 && index < kSheets ? m_sheets[index] : nullptr;
 }
 
+void PanelFrame::SetSheetFactory(int index, std::function<void(QWidget *page)> build)
+{
+    if (index < 0 || index >= kSheets)
+        return;
+    m_factories[index] = std::move(build);
+    if (m_sheets[index]->isVisible())
+        BuildSheet(index);
+}
+
+void PanelFrame::BuildSheet(int index)
+{
+    if (index < 0 || index >= kSheets || !m_factories[index])
+        return;
+    // Taken first: whatever the factory does, it runs once.
+    const auto build = std::exchange(m_factories[index], nullptr);
+    QWidget *page = m_sheets[index];
+    build(page);
+    // Widgets made inside a page already shown stay hidden unless shown.
+    for (QWidget *c : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && !c->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            c->show();
+}
+
+bool PanelFrame::SheetBuilt(int index) const
+{
+    return index >= 0 && index < kSheets && !m_factories[index];
+}
+
 void PanelFrame::ShowSheet(int index)
 {
     if (index < 0 || index >= kSheets)
         return;
+    BuildSheet(index);
     if (m_hidden) {
         m_hidden = false;
         place();

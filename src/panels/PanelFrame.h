@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class ExplorerSheet;
 class ProjectSheet;
@@ -35,6 +36,10 @@ public:
     // PanelService
     QWidget *SheetPage(int index) override;
     void ShowSheet(int index) override;
+    void SetSheetFactory(int index, std::function<void(QWidget *page)> build) override;
+    void BuildSheet(int index) override;
+    // Whether the sheet was built (its factory ran); sheets without a factory count as built.
+    bool SheetBuilt(int index) const;
 
     int PanelState() const { return m_state; }
     void SetPanelState(int state);
@@ -52,6 +57,7 @@ public:
     void StoreSettings() const;
     void ReadSettings();
 
+    // Null until the sheet is first shown (or built with BuildSheet).
     ExplorerSheet *Explorer() const { return m_explorer; }
     ProjectSheet *Projects() const { return m_projects; }
     QMenu *SelectorMenu() const { return m_menu; }
@@ -85,6 +91,7 @@ private:
     QPushButton *m_caption = nullptr;
     QLabel *m_selector = nullptr;
     QWidget *m_sheets[kSheets] = {};
+    std::function<void(QWidget *)> m_factories[kSheets];
     QMenu *m_menu = nullptr;
     QAction *m_entries[kSheets] = {};
     QAction *m_viewEntries[3] = {};

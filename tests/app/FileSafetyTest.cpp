@@ -433,3 +433,31 @@ TEST_F(FileSafetyTest, FirstSaveDialogOpensInTheDocumentsFolder)
         w.reset();
     }
 }
+
+// A large file is read off the window thread: its window and caption are there at once, the
+// text follows whole; saving before that refuses and leaves the file as it was.
+TEST_F(FileSafetyTest, ALargeFileShowsAtOnceAndCannotBeSavedHalfRead)
+{
+    start();
+    QByteArray bytes;
+    while (bytes.size() < frmProgramming::kBackgroundLoadSize + (1 << 20))
+        bytes += "Zeile mit \xC3\xA4\r\n";
+    const QString path = file("large.txt", bytes);
+    frmProgramming *doc = w->docs().OpenNewFile(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->Loading());
+    EXPECT_EQ(doc->windowTitle(), "large.txt");
+    EXPECT_EQ(doc->CurFilename(), path);
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->Save());
+    EXPECT_FALSE(prompts.messages.isEmpty()) << "the refusal is said";
+    EXPECT_EQ(TestEnv::readFile(path), bytes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->Loading(); }, 60000));
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(doc->windowTitle(), "large.txt");
+    EXPECT_EQ(int(doc->txtText->LineEnd()), int(LineEnding::CrLf));
+    doc->txtText->SetSel({0, 0, 0, 0}, false);
+    doc->txtText->SetSelText("x");
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(TestEnv::readFile(path), "x" + bytes);
+}

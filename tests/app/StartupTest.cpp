@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -201,4 +203,42 @@ TEST_F(StartupTest, QtDialogsFollowTheInterfaceLanguage)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Speichern unter");
     EXPECT_EQ(w->StatusPanelText(5), "EINFG");
     w->close();
+}
+
+// The start-up trace: with the variable set, the program writes one line per step to standard
+// error, the times since the start growing, up to the idle event loop.
+TEST(StartupTraceTest, TheVariablePrintsEachStep)
+{
+    // A returning user: the first start would open the welcome page.
+    SetExecutableNameForSettings("scrivolant");
+    SaveSetting(AppName::E, "Start Daten", "Anzahl Starts", "3");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SCRIVOLANT_TRACE_STARTUP", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    const QString file = TestEnv::writeFile(TestEnv::appDir() + "docs/traced.txt", "text");
+    program.start(QCoreApplication::applicationDirPath() + "/scrivolant", {"--new-instance", file});
+    QByteArray err;
+    const bool idle = QTest::qWaitFor([&] {
+        err += program.readAllStandardError();
+        return err.contains("event loop idle") || program.state() == QProcess::NotRunning;
+    }, 60000);
+    program.kill();
+    program.waitForFinished(30000);
+    ASSERT_TRUE(idle && err.contains("event loop idle")) << err.constData();
+    const QRegularExpression line(R"(^scrivolant-trace +(\d+\.\d) ms \(\+ *(\d+\.\d)\) (.+)$)");
+    double last = 0;
+    QStringList steps;
+    for (const QByteArray &l : err.split('\n')) {
+        if (!l.startsWith("scrivolant-trace"))
+            continue;
+        const auto m = line.match(QString::fromUtf8(l));
+        ASSERT_TRUE(m.hasMatch()) << l.constData();
+        EXPECT_GE(m.captured(1).toDouble(), last) << l.constData();
+        last = m.captured(1).toDouble();
+        steps << m.captured(3).trimmed();
+    }
+    for (const char *step : {"main", "main window shown", "files opened", "event loop idle"})
+        EXPECT_TRUE(steps.contains(step)) << step << " in " << err.constData();
 }

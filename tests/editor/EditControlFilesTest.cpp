@@ -198,3 +198,75 @@ TEST(EditControlFiles, FailuresLeaveAMessageAndTheOldFile)
     ASSERT_TRUE(fresh.SaveToFile(tempPath("fresh.txt")));
     EXPECT_EQ(TestEnv::readFile(tempPath("fresh.txt")), QByteArray("a\n"));
 }
+
+// A file read on the worker thread arrives whole and byte for byte, with the same encoding, line
+// ends and display breaks as a read on the window thread; until then the control is empty, takes
+// no typing and refuses to save (the file on disk stays as it was).
+TEST(EditControlFiles, BackgroundReadArrivesWholeAndCannotBeSavedBefore)
+{
+    QByteArray lines;
+    while (lines.size() < (9 << 20)) lines += "line with \xC3\xA4 and tabs\t\r\n";
+    QByteArray mixedEnds = lines;
+    mixedEnds += "cr only\rlf only\n";
+    QByteArray longLine = "first\n" + QByteArray(6 << 20, 'x') + "\nlast";
+    const struct { const char *name; QByteArray bytes; TextEncoding enc; LineEnding eol; bool breaks; } cases[] = {
+        {"UTF-8, CR LF, in many chunks", lines, TextEncoding::Utf8, LineEnding::CrLf, false},
+        {"UTF-8 with BOM, mixed ends", "\xEF\xBB\xBF" + mixedEnds, TextEncoding::Utf8Bom, LineEnding::CrLf, false},
+        {"a bad byte at the end: Windows-1252 (read twice)", lines + "caf\xE9", TextEncoding::Cp1252, LineEnding::CrLf, false},
+        {"one long line: display breaks (read twice)", longLine, TextEncoding::Utf8, LineEnding::Lf, true},
+        {"UTF-16 LE", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0", 6).repeated(1 << 20), TextEncoding::Utf16LE,
+         LineEnding::CrLf, false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString in = TestEnv::writeFile(tempPath("bg-in.txt"), k.bytes);
+        EditControl sync;
+        ASSERT_TRUE(sync.OpenFile(in));
+        EditControl c;
+        QSignalSpy loaded(&c, &EditControl::FileLoaded);
+        ASSERT_TRUE(c.OpenFileInBackground(in));
+        ASSERT_TRUE(c.IsLoading()); // attached only from the event loop
+        EXPECT_TRUE(c.Text().isEmpty());
+        c.SetSelText("typed");
+        EXPECT_TRUE(c.Text().isEmpty());
+        EXPECT_FALSE(c.SaveToFile(in));
+        EXPECT_FALSE(c.LastError().isEmpty());
+        EXPECT_EQ(TestEnv::readFile(in), k.bytes);
+        ASSERT_TRUE(loaded.wait(60000) || loaded.count() == 1);
+        EXPECT_TRUE(loaded.at(0).at(0).toBool());
+        EXPECT_FALSE(c.IsLoading());
+        EXPECT_EQ(int(c.Encoding()), int(k.enc));
+        EXPECT_EQ(int(c.LineEnd()), int(k.eol));
+        EXPECT_EQ(c.HasDisplayBreaks(), k.breaks);
+        EXPECT_EQ(c.LineCount(), sync.LineCount());
+        EXPECT_FALSE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+        ASSERT_TRUE(c.SaveToFile(tempPath("bg-out.txt")));
+        EXPECT_EQ(TestEnv::readFile(tempPath("bg-out.txt")), k.bytes);
+        // It edits again once there.
+        c.SetSel({0, 0, 0, 0}, false);
+        c.SetSelText("z");
+        EXPECT_TRUE(c.SendScintilla(QsciScintillaBase::SCI_GETMODIFY));
+    }
+}
+
+// A read given up (another file opened, the control closed) never attaches late.
+TEST(EditControlFiles, ABackgroundReadGivenUpNeverArrives)
+{
+    QByteArray bytes;
+    while (bytes.size() < (20 << 20)) bytes += "some text for a big file\n";
+    const QString in = TestEnv::writeFile(tempPath("bg-big.txt"), bytes);
+    {
+        auto *closing = new EditControl;
+        ASSERT_TRUE(closing->OpenFileInBackground(in));
+        delete closing; // waits for the thread, releases the half-filled document
+    }
+    EditControl c;
+    QSignalSpy loaded(&c, &EditControl::FileLoaded);
+    ASSERT_TRUE(c.OpenFileInBackground(in));
+    ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("bg-small.txt"), "small\n")));
+    EXPECT_FALSE(c.IsLoading());
+    // The given-up thread has ended (it was waited for): whatever it posted is delivered now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(c.Text(), "small\n");
+}

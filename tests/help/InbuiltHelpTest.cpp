@@ -91,6 +91,16 @@ protected:
         ASSERT_NE(help, nullptr);
     }
     QAction *action(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
+    // Each sheet is made as it is first shown: these show it first.
+    HelpTreeSheet *helpTree() const { return shown(5, &InbuiltHelp::HelpTree); }
+    ReferenceSheet *reference() const { return shown(3, &InbuiltHelp::Reference); }
+    WebServicesSheet *services() const { return shown(4, &InbuiltHelp::WebServices); }
+    StartPage *startPage() const { return shown(6, &InbuiltHelp::Start); }
+    template <typename Sheet> Sheet *shown(int index, Sheet *(InbuiltHelp::*get)() const) const
+    {
+        Services::panels->ShowSheet(index);
+        return (help->*get)();
+    }
     static QString topicUrl(const QString &topic, const QString &language = "English")
     {
         return QUrl::fromLocalFile(HelpFolder::ForLanguage(language) + topic + ".html").toString(QUrl::FullyEncoded);
@@ -114,6 +124,9 @@ TEST_F(InbuiltHelpTest, WelcomePageOpensOnlyAtTheFirstStart)
     };
     SaveSetting(AppName::E, "Start Daten", "Anzahl Starts", "0");
     start();
+    // Only once the main window is shown and idle.
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browserAddresses().isEmpty(); }, 60000));
     EXPECT_EQ(browserAddresses(), QStringList({topicUrl("WelcomePage")}));
     w->close();
     start();
@@ -167,11 +180,61 @@ TEST_F(InbuiltHelpTest, TopicsThatLeaveTheHelpFolderAreRefused)
     EXPECT_TRUE(web.log.isEmpty());
 }
 
+// Nothing of a sheet is made or read before it is first shown; a restored sheet is shown as it was.
+TEST_F(InbuiltHelpTest, EachSheetIsMadeWhenFirstShown)
+{
+    startHelp();
+    EXPECT_TRUE(help->Start()) << "the start page is in front at the first start";
+    EXPECT_TRUE(help->Start()->isVisible());
+    EXPECT_FALSE(help->HelpTree());
+    EXPECT_FALSE(help->Reference());
+    EXPECT_FALSE(help->WebServices());
+    Services::panels->ShowSheet(5);
+    ASSERT_TRUE(help->HelpTree());
+    EXPECT_TRUE(help->HelpTree()->isVisible());
+    EXPECT_GE(help->HelpTree()->Tree()->topLevelItemCount(), 10);
+    EXPECT_FALSE(help->WebServices());
+    w->close();
+
+    SaveSetting(AppName::T, "Settings", "ActivePanel", "4");
+    startHelp();
+    ASSERT_TRUE(help->WebServices());
+    EXPECT_TRUE(help->WebServices()->isVisible());
+    EXPECT_GE(help->WebServices()->Services()->count(), 6);
+    EXPECT_FALSE(help->Start());
+    EXPECT_FALSE(help->HelpTree());
+}
+
+// Closing with a browser window open: the main window is off the screen before the browser
+// windows (and with them the engine) go down; the document before it is still asked.
+TEST_F(InbuiltHelpTest, ClosingLeavesTheScreenBeforeTheBrowserWindowsGo)
+{
+    startHelp();
+    w->docs().LoadNewProgrammingDoc(QString());
+    QWidget *browser = web.NewBrowserWindow("about:blank");
+    struct CloseSpy : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Close)
+                seen();
+            return false;
+        }
+    } spy;
+    std::optional<bool> frameShown;
+    spy.seen = [&] { frameShown = w->isVisible(); };
+    browser->installEventFilter(&spy);
+    w->close();
+    EXPECT_TRUE(w->Ended());
+    ASSERT_TRUE(frameShown.has_value());
+    EXPECT_FALSE(*frameShown);
+}
+
 TEST_F(InbuiltHelpTest, HelpTreeShowsTheContentsAndOpensThePages)
 {
     startHelp();
-    QTreeWidget *tree = help->HelpTree()->Tree();
-    EXPECT_EQ(help->HelpTree()->parentWidget(), Services::panels->SheetPage(5));
+    QTreeWidget *tree = helpTree()->Tree();
+    EXPECT_EQ(helpTree()->parentWidget(), Services::panels->SheetPage(5));
     ASSERT_GE(tree->topLevelItemCount(), 10);
     QTreeWidgetItem *first = tree->topLevelItem(0);
     EXPECT_EQ(first->text(0), "Getting started");
@@ -190,7 +253,7 @@ TEST_F(InbuiltHelpTest, TheTreeFollowsTheInterfaceLanguage)
 {
     SaveSetting(AppName::E, "Konfig", "Language", "Deutsch");
     startHelp();
-    EXPECT_EQ(help->HelpTree()->Tree()->topLevelItem(0)->text(0), "Erste Schritte");
+    EXPECT_EQ(helpTree()->Tree()->topLevelItem(0)->text(0), "Erste Schritte");
     help->ShowTopicInActiveBrowser("WelcomePage");
     EXPECT_EQ(web.log, QStringList({"new " + topicUrl("WelcomePage", "Deutsch")}));
 }
@@ -201,7 +264,7 @@ TEST_F(InbuiltHelpTest, MissingOrBrokenHelpXmlLeavesTheTreeEmpty)
     const QByteArray kept = TestEnv::readFile(path);
     TestEnv::writeFile(path, "<help><toc><section name=");
     startHelp();
-    EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(helpTree()->Tree()->topLevelItemCount(), 0);
     TestEnv::writeFile(path, kept);
 }
 
@@ -211,23 +274,23 @@ TEST_F(InbuiltHelpTest, ReferenceLookupShowsTheEntryOfTheWordAtTheCaret)
     frmProgramming *doc = w->docs().LoadNewProgrammingDoc("Python");
     doc->txtText->SetText("def main():\n    pass\n");
     doc->txtText->SetSelStart(1); // inside "def"
-    help->Reference()->LookUpAction()->trigger();
+    reference()->LookUpAction()->trigger();
     const QString page = QString::fromUtf8(TestEnv::readFile(TestEnv::appDir() + "temphelp.htm"));
     EXPECT_TRUE(page.startsWith("<html><head><style>"));
     EXPECT_TRUE(page.contains("<h1>def</h1>Defines a function."));
     EXPECT_TRUE(page.contains("<i>See also:</i> return, lambda, class</p>"));
-    EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
+    EXPECT_TRUE(reference()->Browser()->toPlainText().contains("Defines a function."));
     EXPECT_EQ(static_cast<PanelFrame *>(Services::panels)->ActivePanelIndex(), 3);
 
     // Every lookup shows its own entry, though the page's file name stays the same.
     doc->txtText->SetText("def main():\n    return 1\n");
     doc->txtText->SetSelStart(18); // inside "return"
     help->LookUpReference();
-    EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("return")) << help->Reference()->Browser()->toPlainText().toStdString();
-    EXPECT_FALSE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
+    EXPECT_TRUE(reference()->Browser()->toPlainText().contains("return")) << reference()->Browser()->toPlainText().toStdString();
+    EXPECT_FALSE(reference()->Browser()->toPlainText().contains("Defines a function."));
     doc->txtText->SetSelStart(1);
     help->LookUpReference();
-    EXPECT_TRUE(help->Reference()->Browser()->toPlainText().contains("Defines a function."));
+    EXPECT_TRUE(reference()->Browser()->toPlainText().contains("Defines a function."));
 
     // A word without an entry, or plain text: the sheet stays as it was.
     doc->txtText->SetSelStart(6); // "main" has no entry
@@ -243,7 +306,7 @@ TEST_F(InbuiltHelpTest, ReferenceLookupShowsTheEntryOfTheWordAtTheCaret)
 TEST_F(InbuiltHelpTest, WebServicesOpenTheChosenServiceWithTheTermEncoded)
 {
     startHelp();
-    WebServicesSheet *sheet = help->WebServices();
+    WebServicesSheet *sheet = services();
     EXPECT_EQ(sheet->parentWidget(), Services::panels->SheetPage(4));
     ASSERT_GE(sheet->Services()->count(), 6);
     EXPECT_FALSE(sheet->GoButton()->isEnabled()) << "no service chosen yet";
@@ -259,7 +322,7 @@ TEST_F(InbuiltHelpTest, WebServicesOpenTheChosenServiceWithTheTermEncoded)
 TEST_F(InbuiltHelpTest, StartPageShowsTipsAndItsLinksAct)
 {
     startHelp();
-    StartPage *page = help->Start();
+    StartPage *page = startPage();
     EXPECT_EQ(page->parentWidget(), Services::panels->SheetPage(6));
     const QString first = page->CurrentTip();
     EXPECT_FALSE(first.isEmpty());
@@ -294,7 +357,7 @@ TEST_F(InbuiltHelpTest, ALongRecentPathIsShortenedNotCutOffAtTheSheetsEdge)
 {
     startHelp();
     Services::panels->ShowSheet(6);
-    StartPage *page = help->Start();
+    StartPage *page = startPage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
     const QString path = file(QString("deep/").repeated(30) + "a file with a long name.txt", "x");
     w->docs().OpenNewFile(path);
@@ -332,9 +395,9 @@ TEST_F(InbuiltHelpTest, TipsFilesWithoutTipsAreSaidSo)
             TestEnv::writeFile(path, c.bytes);
         startHelp();
         if (!c.shown.isEmpty())
-            EXPECT_EQ(help->Start()->CurrentTip(), c.shown);
-        EXPECT_EQ(help->Start()->NextTipLink()->isEnabled(), c.next);
-        help->Start()->NextTipLink()->Clicked(); // never a crash, never an endless draw
+            EXPECT_EQ(startPage()->CurrentTip(), c.shown);
+        EXPECT_EQ(startPage()->NextTipLink()->isEnabled(), c.next);
+        startPage()->NextTipLink()->Clicked(); // never a crash, never an endless draw
         w->close();
         w.reset();
     }
@@ -369,11 +432,11 @@ TEST_F(InbuiltHelpTest, BadInputGivesClearResults)
     };
     const QList<Row> rows = {
         {"Help.xml missing", [&] { QFile::remove(helpFolder + "Help.xml"); },
-         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+         [this] { EXPECT_EQ(helpTree()->Tree()->topLevelItemCount(), 0); }},
         {"Help.xml empty", [&] { TestEnv::writeFile(helpFolder + "Help.xml", ""); },
-         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+         [this] { EXPECT_EQ(helpTree()->Tree()->topLevelItemCount(), 0); }},
         {"Help.xml not XML", [&] { TestEnv::writeFile(helpFolder + "Help.xml", "\xff\xfe<<toc>"); },
-         [this] { EXPECT_EQ(help->HelpTree()->Tree()->topLevelItemCount(), 0); }},
+         [this] { EXPECT_EQ(helpTree()->Tree()->topLevelItemCount(), 0); }},
         {"Help.xml attributes missing",
          [&] {
              TestEnv::writeFile(helpFolder + "Help.xml",
@@ -381,7 +444,7 @@ TEST_F(InbuiltHelpTest, BadInputGivesClearResults)
                                 "<section name='S'><section-entry/><section-entry topic-id='editing'/></section></toc></h>");
          },
          [this] {
-             QTreeWidget *tree = help->HelpTree()->Tree();
+             QTreeWidget *tree = helpTree()->Tree();
              ASSERT_EQ(tree->topLevelItemCount(), 1);
              ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
              EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "editing");
@@ -424,26 +487,26 @@ TEST_F(InbuiltHelpTest, BadInputGivesClearResults)
          }},
         {"Tips.txt with one line", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", "Only tip"); },
          [this] {
-             EXPECT_EQ(help->Start()->CurrentTip(), "Only tip");
-             EXPECT_FALSE(help->Start()->NextTipLink()->isEnabled());
+             EXPECT_EQ(startPage()->CurrentTip(), "Only tip");
+             EXPECT_FALSE(startPage()->NextTipLink()->isEnabled());
          }},
         {"Tips.txt with none", [&] { TestEnv::writeFile(helpFolder + "Tips.txt", ""); },
-         [this] { EXPECT_EQ(help->Start()->CurrentTip(), "The tips file holds no tips."); }},
+         [this] { EXPECT_EQ(startPage()->CurrentTip(), "The tips file holds no tips."); }},
         {"user.xml entry without $s$",
          [&] {
              TestEnv::writeFile(TestEnv::appDir() + "user.xml",
                                 "<u><webservices><s title='About' url='https://example.org/about'/></webservices></u>");
          },
          [this] {
-             help->WebServices()->Services()->setCurrentIndex(0);
-             help->WebServices()->Term()->setText("a b&c");
-             help->WebServices()->Go();
+             services()->Services()->setCurrentIndex(0);
+             services()->Term()->setText("a b&c");
+             services()->Go();
              EXPECT_EQ(web.log, QStringList({"new https://example.org/about"}));
          }},
         {"user.xml missing", [&] { QFile::remove(TestEnv::appDir() + "user.xml"); },
          [this] {
-             EXPECT_EQ(help->WebServices()->Services()->count(), 0);
-             EXPECT_FALSE(help->WebServices()->GoButton()->isEnabled());
+             EXPECT_EQ(services()->Services()->count(), 0);
+             EXPECT_FALSE(services()->GoButton()->isEnabled());
          }},
     };
     const QStringList kept = {helpFolder + "Help.xml", helpFolder + "Tips.txt", python, TestEnv::appDir() + "user.xml"};

@@ -1,4 +1,6 @@
+#include "ExplorerSheet.h"
 #include "PanelTestSupport.h"
+#include "ProjectSheet.h"
 #include "ResStrings.h"
 #include "Settings.h"
 
@@ -294,4 +296,76 @@ TEST_F(PanelFrameTest, APageWithoutALayoutFillsItsChild)
     bare.resize(1000, 700);
     settle();
     EXPECT_EQ(content->geometry(), page->rect());
+}
+
+// A sheet is built by its factory when it is first really shown, once: not while the panel is
+// hidden or narrowed, not for a sheet behind another, and at once for the sheet in front.
+TEST_F(PanelFrameTest, ASheetIsBuiltWhenFirstShown)
+{
+    QMainWindow bare;
+    bare.setCentralWidget(new QMdiArea);
+    bare.resize(900, 600);
+    auto *p = new PanelFrame(&bare);
+    int built[PanelFrame::kSheets] = {};
+    for (int i : {0, 3, 4})
+        p->SetSheetFactory(i, [&built, i](QWidget *page) {
+            ++built[i];
+            new QTextEdit(page);
+        });
+    p->SelectPanel(3);
+    p->SetPanelState(2);
+    bare.show();
+    settle();
+    EXPECT_EQ(built[3], 0) << "narrowed: nothing shown";
+    p->SetPanelState(1);
+    settle();
+    EXPECT_EQ(built[3], 1);
+    auto *content = p->SheetPage(3)->findChild<QTextEdit *>();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(content->geometry(), p->SheetPage(3)->rect());
+    p->ViewPanelToggle(2);
+    p->SelectPanel(4);
+    settle();
+    EXPECT_EQ(built[4], 0) << "hidden panel";
+    p->ShowSheet(4); // a caller asking for the sheet
+    EXPECT_EQ(built[4], 1);
+    EXPECT_TRUE(p->SheetPage(4)->findChild<QTextEdit *>()->isVisible());
+    p->SelectPanel(3);
+    p->SelectPanel(4);
+    p->BuildSheet(4);
+    settle();
+    EXPECT_EQ(built[3], 1);
+    EXPECT_EQ(built[4], 1);
+    EXPECT_EQ(built[0], 0);
+    EXPECT_FALSE(p->SheetBuilt(0));
+    // A factory set while its sheet is in front runs at once.
+    int late = 0;
+    p->SetSheetFactory(4, [&late](QWidget *) { ++late; });
+    EXPECT_EQ(late, 1);
+}
+
+// The explorer and the projects sheet are built only when shown, also when the stored state
+// puts one of them in front at the start.
+TEST_F(PanelFrameTest, ExplorerAndProjectsAreBuiltWhenShown)
+{
+    start();
+    EXPECT_FALSE(panel()->Explorer());
+    EXPECT_FALSE(panel()->Projects());
+    panel()->ShowSheet(1);
+    ASSERT_TRUE(panel()->Projects());
+    EXPECT_TRUE(panel()->Projects()->isVisible());
+    EXPECT_FALSE(panel()->Explorer());
+    restart();
+    EXPECT_EQ(panel()->ActivePanelIndex(), 1);
+    ASSERT_TRUE(panel()->Projects());
+    EXPECT_TRUE(panel()->Projects()->isVisible());
+    EXPECT_FALSE(panel()->Explorer());
+    w->close();
+    w.reset();
+    storeSetting("ActivePanel", "0");
+    start();
+    ASSERT_TRUE(panel()->Explorer());
+    EXPECT_TRUE(panel()->Explorer()->isVisible());
+    EXPECT_EQ(panel()->Explorer()->geometry(), panel()->SheetPage(0)->rect());
 }

@@ -16,19 +16,29 @@
 #include <QTimer>
 
 ScriptTools::ScriptTools(ScriptServices *services, QWidget *mainWindow)
-    : QObject(mainWindow), m_services(services), m_main(mainWindow), m_host(new ScriptHost(services, this))
+    : QObject(mainWindow), m_services(services), m_main(mainWindow)
 {
-    m_host->BeforeRun = [this] {
-        if (m_library)
-            m_library->close();
-    };
-    m_stop = new MacroStop(m_host, mainWindow);
-    connect(m_host, &ScriptHost::runningChanged, this, [this](bool running) {
-        if (m_library)
-            m_library->ShowRunning(running);
-    });
     if (Services::frame)
         registerCommands(Services::frame->Commands());
+}
+
+ScriptHost &ScriptTools::Host()
+{
+    // Made at the first use (a macro, the script window, the interpreter): a start that runs no
+    // script builds no engine.
+    if (!m_host) {
+        m_host = new ScriptHost(m_services, this);
+        m_host->BeforeRun = [this] {
+            if (m_library)
+                m_library->close();
+        };
+        m_stop = new MacroStop(m_host, m_main);
+        connect(m_host, &ScriptHost::runningChanged, this, [this](bool running) {
+            if (m_library)
+                m_library->ShowRunning(running);
+        });
+    }
+    return *m_host;
 }
 
 ScriptTools::~ScriptTools()
@@ -60,8 +70,8 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
         if (!before.isEmpty() && a->objectName() == before)
             next = a;
     MacrosMenu::Build(
-        menu, next, [this](const QString &name) { RunMacro(name); }, [this] { return m_host->isRunning(); },
-        [this] { m_stop->Stop(); });
+        menu, next, [this](const QString &name) { RunMacro(name); }, [this] { return m_host && m_host->isRunning(); },
+        [this] { StopMacro(); });
 
     CommandInfo evaluate;
     evaluate.name = QStringLiteral("mnuToolsEvaluateLine");
@@ -70,7 +80,7 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
     evaluate.enabled = EnabledWhen::DocumentActive;
     evaluate.run = [this] {
         if (frmProgramming *d = m_services ? m_services->ScriptActiveDocument() : nullptr)
-            m_host->EvaluateLine(d);
+            Host().EvaluateLine(d);
     };
     evaluate.menu = tools;
     evaluate.before = before;
@@ -124,7 +134,7 @@ void ScriptTools::EditScript(const QString &name)
 
 void ScriptTools::RunMacro(const QString &name)
 {
-    m_host->ExecuteNamed(name, Macros::Text(name + QStringLiteral(".svm")), QStringLiteral("Main"), true);
+    Host().ExecuteNamed(name, Macros::Text(name + QStringLiteral(".svm")), QStringLiteral("Main"), true);
 }
 
 void ScriptTools::RunStartupMacro()
@@ -136,11 +146,15 @@ void ScriptTools::RunStartupMacro()
         RunMacro(name);
 }
 
-void ScriptTools::StopMacro() { m_stop->Stop(); }
+void ScriptTools::StopMacro()
+{
+    if (m_stop)
+        m_stop->Stop();
+}
 
 bool ScriptTools::HoldsClose(QWidget *frame)
 {
-    if (m_host->isRunning()) {
+    if (m_host && m_host->isRunning()) {
         m_host->ResetScriptEngine();
         QTimer::singleShot(0, frame, &QWidget::close);
         return true;

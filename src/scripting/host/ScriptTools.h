@@ -22,7 +22,8 @@ public:
     ScriptTools(ScriptServices *services, QWidget *mainWindow);
     ~ScriptTools() override;
 
-    ScriptHost &Host() { return *m_host; }
+    // The script host, made at its first use.
+    ScriptHost &Host();
     // Tools > Script library: modal over the main window, without blocking the caller.
     frmScriptManagement *ShowLibrary();
     // The library while it is open, or nullptr.
@@ -50,7 +51,7 @@ private:
 
     ScriptServices *m_services;
     QWidget *m_main;
-    ScriptHost *m_host;
+    ScriptHost *m_host = nullptr;
     MacroStop *m_stop = nullptr;
     QPointer<frmInterpreter> m_editor;
     QPointer<frmScriptManagement> m_library;

@@ -111,6 +111,7 @@ TEST_F(MacroRun, ErrorsNameTheMacroLineAndColumn)
 TEST_F(MacroRun, ARunningMacroShowsInTheStatusBarAndStopsFromWhereItStarted)
 {
     macro(QStringLiteral("Endless"), "Sub Main\r\n Do\r\n  n = n + 1\r\n Loop\r\nEnd Sub\r\n");
+    w->Scripts(); // the host (and its status-bar section) is made at its first use
     auto *section = w->findChild<QWidget *>(QStringLiteral("sbMacroRunning"));
     auto *label = w->findChild<QLabel *>(QStringLiteral("lblMacroRunning"));
     auto *button = w->findChild<QToolButton *>(QStringLiteral("cmdStopMacro"));

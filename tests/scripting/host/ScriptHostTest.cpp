@@ -117,6 +117,20 @@ TEST_F(Host, DocumentsAndWindowsFromScripts)
     EXPECT_EQ(documents().size(), 4);
 }
 
+// A script that opens a large file (read in the background) goes on with its whole text.
+TEST_F(Host, AScriptOpeningALargeFileGoesOnWithItsWholeText)
+{
+    QByteArray bytes;
+    while (bytes.size() < frmProgramming::kBackgroundLoadSize + 1000)
+        bytes += "0123456789\n";
+    const QString path = file(QStringLiteral("large.txt"), bytes);
+    ASSERT_TRUE(run(QStringLiteral("Sub Main\n OpenDoc \"%1\"\n If Len(GetText) <> %2 Then Err.Raise 5\nEnd Sub")
+                        .arg(path)
+                        .arg(bytes.size())))
+        << lastMessage().toStdString();
+    EXPECT_FALSE(doc()->Loading());
+}
+
 TEST_F(Host, FilesFromScripts)
 {
     const QString dir = TestEnv::appDir() + QStringLiteral("files/");
