@@ -14,6 +14,7 @@
 #include "Documents.h"
 #include "EditingMenus.h"
 #include "FileFormatCommands.h"
+#include "SpellingCommands.h"
 #include "LanguageMenu.h"
 #include "EditControl.h"
 #include "Forms.h"
@@ -120,6 +121,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_languages = new LanguageMenu(*this, menuNamed(QStringLiteral("mnuDeveloper")), QStringLiteral("btView"));
     RegisterEditingCommands(*this);
     m_fileFormat = FileFormatCommands::Register(*this);
+    m_spelling = SpellingCommands::Register(*this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_panel = new PanelFrame(this);
@@ -141,7 +143,11 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 void frmMain::ChooseLanguage(const QString &caption) { m_languages->Choose(caption); }
 
-void frmMain::updateFileFormatPanels() { m_fileFormat->Update(); }
+void frmMain::updateFileFormatPanels()
+{
+    m_fileFormat->Update();
+    m_spelling->Update();
+}
 
 QString frmMain::EncodingSectionText() const { return m_fileFormat->EncodingText(); }
 
