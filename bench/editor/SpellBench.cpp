@@ -112,8 +112,13 @@ int main(int argc, char **argv)
     }
     std::printf("dictionary %s, file %lld MB, %d rounds\n", qPrintable(Spelling::instance().DefaultDictionary()),
                 size >> 20, rounds);
-    // Load the dictionary once outside the figures (as after the first document).
-    Spelling::instance().IsCorrect(Spelling::instance().DefaultDictionary(), QStringLiteral("word"));
+    // Loading a dictionary happens once, at the first check that needs it.
+    for (const QString &name : names) {
+        QElapsedTimer t;
+        t.start();
+        Spelling::instance().Checker(name);
+        std::printf("load dictionary %-24s %10.3f ms\n", qPrintable(name), ms(t));
+    }
     Figures with, without;
     for (int i = 0; i < rounds; ++i) {
         round(path, true, with);

@@ -162,6 +162,13 @@ void SpellCheckView::CheckNow()
         m_dirty = true;
         return;
     }
+    // The first document in a language waits for its dictionary without holding up the window.
+    const QString dictionary = DictionaryName();
+    Spelling &spelling = Spelling::instance();
+    if (!spelling.Ready(dictionary, [] { RecheckAll(); })) {
+        m_dirty = true;
+        return;
+    }
     using S = QsciScintillaBase;
     const long firstShown = m_control->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
     const long shown = m_control->SendScintilla(S::SCI_LINESONSCREEN);
@@ -185,8 +192,6 @@ void SpellCheckView::CheckNow()
         styles[size_t(i)] = static_cast<unsigned char>(styled[size_t(2 * i + 1)]);
     }
     const SpellScope scope = SpellScopeOf(m_control->Language());
-    const QString dictionary = DictionaryName();
-    Spelling &spelling = Spelling::instance();
     m_control->SendScintilla(S::SCI_SETINDICATORCURRENT, kIndicator);
     m_control->SendScintilla(S::SCI_INDICATORCLEARRANGE, from, to - from);
     for (const SpellWord &w : SpellWords(std::string_view(text.constData(), size_t(text.size())), styles.data(), scope)) {

@@ -5,7 +5,9 @@
 #include "ResStrings.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QLocale>
+#include <QThreadPool>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <hunspell.hxx>
@@ -75,6 +77,7 @@ void Spelling::SetFolders(const QStringList &folders)
     m_searched = false;
     m_loaded.clear();
     m_failed.clear();
+    m_loading.clear();
 }
 
 const QList<SpellDictionary> &Spelling::Dictionaries()
@@ -114,6 +117,44 @@ SpellChecker *Spelling::Checker(const QString &name)
     }
     m_failed.insert(name);
     return nullptr;
+}
+
+bool Spelling::Ready(const QString &name, const std::function<void()> &whenReady)
+{
+    if (m_loaded.count(name) || m_failed.contains(name))
+        return true;
+    const auto pending = m_loading.find(name);
+    if (pending != m_loading.end()) {
+        pending->second.push_back(whenReady);
+        return false;
+    }
+    const auto it = std::find_if(Dictionaries().cbegin(), Dictionaries().cend(),
+                                 [&](const SpellDictionary &d) { return d.name == name; });
+    if (it == Dictionaries().cend() || !QCoreApplication::instance()) {
+        Checker(name);
+        return true;
+    }
+    m_loading[name].push_back(whenReady);
+    const SpellDictionary dictionary = *it;
+    QThreadPool::globalInstance()->start([this, dictionary] {
+        SpellChecker *loaded = SpellChecker::Load(dictionary).release();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, dictionary, loaded] {
+            std::unique_ptr<SpellChecker> owned(loaded);
+            const auto waiting = m_loading.find(dictionary.name);
+            if (waiting == m_loading.end())
+                return; // the folders changed meanwhile
+            const std::vector<std::function<void()>> calls = std::move(waiting->second);
+            m_loading.erase(waiting);
+            if (!owned)
+                m_failed.insert(dictionary.name);
+            else if (!m_loaded.count(dictionary.name))
+                m_loaded[dictionary.name] = std::move(owned);
+            for (const auto &call : calls)
+                if (call)
+                    call();
+        }, Qt::QueuedConnection);
+    });
+    return false;
 }
 
 bool Spelling::IsCorrect(const QString &dictionary, const QString &word)

@@ -5,8 +5,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Hunspell;
 
@@ -47,6 +49,10 @@ public:
     QString DefaultDictionary();
     // The loaded dictionary, loading it at the first call; nullptr when there is none.
     SpellChecker *Checker(const QString &name);
+    // True when the dictionary is loaded (or cannot be). Otherwise starts loading it on a
+    // worker thread (a large one takes about half a second) and calls `whenReady` on this
+    // thread once it is there.
+    bool Ready(const QString &name, const std::function<void()> &whenReady);
     // True when the word is right in that dictionary, on the personal list or ignored.
     bool IsCorrect(const QString &dictionary, const QString &word);
     QStringList Suggest(const QString &dictionary, const QString &word);
@@ -67,6 +73,7 @@ private:
     QList<SpellDictionary> m_dictionaries;
     std::map<QString, std::unique_ptr<SpellChecker>> m_loaded;
     QSet<QString> m_failed;
+    std::map<QString, std::vector<std::function<void()>>> m_loading;
     bool m_personalRead = false;
     QSet<QString> m_personal;
     QSet<QString> m_ignored;
