@@ -15,6 +15,7 @@
 #include "EditingMenus.h"
 #include "FindInFilesCommands.h"
 #include "FileFormatCommands.h"
+#include "SpellingCommands.h"
 #include "LanguageMenu.h"
 #include "EditControl.h"
 #include "Forms.h"
@@ -124,6 +125,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     RegisterEditingCommands(*this);
     FindInFilesCommands::Register(*this);
     m_fileFormat = FileFormatCommands::Register(*this);
+    m_spelling = SpellingCommands::Register(*this);
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     StartupTrace::Mark("  languages menu, editing and frame commands");
@@ -151,7 +153,11 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 void frmMain::ChooseLanguage(const QString &caption) { m_languages->Choose(caption); }
 
-void frmMain::updateFileFormatPanels() { m_fileFormat->Update(); }
+void frmMain::updateFileFormatPanels()
+{
+    m_fileFormat->Update();
+    m_spelling->Update();
+}
 
 QString frmMain::EncodingSectionText() const { return m_fileFormat->EncodingText(); }
 

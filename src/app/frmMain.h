@@ -158,6 +158,7 @@ private:
     QTabBar *m_tabs = nullptr;
     QLabel *m_panels[6] = {};
     class FileFormatCommands *m_fileFormat = nullptr;
+    class SpellingCommands *m_spelling = nullptr;
     QTimer *timBlink = nullptr;
     QTimer *m_clock = nullptr;
     QToolBar *btToolbar = nullptr;

@@ -4,6 +4,7 @@
 #include "BeautifierFunctions.h"
 #include "TextManipulation.h"
 #include "BackupFiles.h"
+#include "CommandRegistration.h"
 #include "DiskWatcher.h"
 #include "DocumentHost.h"
 #include "Documents.h"
@@ -19,6 +20,7 @@
 #include "SaveBox.h"
 #include "Services.h"
 #include "Settings.h"
+#include "SpellCheckView.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -122,7 +124,14 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
     connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
     connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
-    connect(txtText, &EditControl::RightClick, this, [this](const QPoint &pos, bool *handled) {
+    auto *spelling = new SpellCheckView(txtText);
+    connect(txtText, &EditControl::RightClick, this, [this, spelling](const QPoint &pos, bool *handled) {
+        // On a misspelled word the spelling menu comes first, with the Edit menu below it.
+        QMenu *edit = Services::frame ? Services::frame->Commands().Menu(QStringLiteral("mnuEdit")) : nullptr;
+        if (spelling->PopupMenu(pos, edit)) {
+            *handled = true;
+            return;
+        }
         if (m_host)
             m_host->PopupMenu(QStringLiteral("mnuEdit"), pos);
         *handled = true;
