@@ -4,6 +4,7 @@
 #include "BackupFiles.h"
 #include "OwnFiles.h"
 #include "CommandRegistry.h"
+#include "CommandRunner.h"
 #include "FrameCommands.h"
 #include "WebWindows.h"
 #include "InbuiltHelp.h"
@@ -129,6 +130,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     new OutputExtras(this);
     m_help = new InbuiltHelp(this);
     m_commands->ReachFromToolWindows();
+    new CommandRunner(*this, *m_commands, this); // macros run the commands by name
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };
