@@ -48,6 +48,7 @@ void MacroRecorder::Start()
         return;
     m_script.Clear();
     m_pending.clear();
+    m_mouseSelection = false;
     m_recording = true;
     Services::recording = this;
     qApp->installEventFilter(this);
@@ -102,7 +103,11 @@ void MacroRecorder::follow(EditControl *editor)
 void MacroRecorder::flush()
 {
     for (const Note &n : std::as_const(m_pending)) {
-        if (n.message == kReplaceSel) {
+        if (n.message == kReplaceSel && (n.text == QLatin1String("\n") || n.text == QLatin1String("\r\n")
+                                         || n.text == QLatin1String("\r"))) {
+            // Enter: replayed as the key, so the line end and its indentation follow the document.
+            m_script.Key(QStringLiteral("Enter"));
+        } else if (n.message == kReplaceSel) {
             m_script.Type(n.text);
         } else if (const MacroKeys::Move move = MacroKeys::MoveOf(n.message); !move.unit.isEmpty()) {
             m_script.Move(move.unit, move.extend);
@@ -113,6 +118,10 @@ void MacroRecorder::flush()
         // Other messages (searches of the control, scrolling to a line) are the program's own.
     }
     m_pending.clear();
+    if (m_mouseSelection) {
+        m_mouseSelection = false;
+        recordSelection();
+    }
 }
 
 void MacroRecorder::RecordCommand(const QString &name, const QVariantList &args)
@@ -120,6 +129,7 @@ void MacroRecorder::RecordCommand(const QString &name, const QVariantList &args)
     if (!m_recording)
         return;
     m_pending.clear(); // what the command sent the control is not the user's
+    m_mouseSelection = false;
     m_script.Command(name, args);
 }
 
@@ -145,10 +155,11 @@ bool MacroRecorder::eventFilter(QObject *watched, QEvent *event)
         flush();
         frmProgramming *doc = m_services->ScriptActiveDocument();
         follow(doc ? doc->txtText : nullptr);
-        // The mouse has placed the caret or selected (press, drag and double-click) by now.
         if (event->type() == QEvent::MouseButtonRelease && m_editor && watched == m_editor->viewport()
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            recordSelection();
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_mouseSelection = true;
+            m_flushSoon->start();
+        }
         break;
     }
     default:

@@ -53,6 +53,9 @@ private:
     QList<Note> m_pending;
     QPointer<EditControl> m_editor;
     QMetaObject::Connection m_notes;
+    // A left click or drag ended in the text: its caret and selection are recorded once the
+    // control has handled the release (a click into a selection moves the caret only then).
+    bool m_mouseSelection = false;
     // Flushes once control returns to the event loop: a command started without an input event
     // (from a timer, a script) must not take the user's last keys with it.
     class QTimer *m_flushSoon = nullptr;

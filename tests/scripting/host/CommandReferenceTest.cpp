@@ -60,7 +60,7 @@ class CommandReference : public ScriptHostFixture {};
 
 TEST_F(CommandReference, ManualPagesListEveryCommand)
 {
-    const auto *registry = w->findChild<CommandRegistry *>();
+    const auto *registry = dynamic_cast<CommandRegistry *>(&w->Commands());
     ASSERT_TRUE(registry);
     const bool write = qEnvironmentVariableIsSet("SCRIVOLANT_WRITE_REFERENCE");
     for (const char *language : {"English", "Deutsch"}) {

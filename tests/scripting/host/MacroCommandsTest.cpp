@@ -22,7 +22,7 @@ protected:
 
 TEST_F(MacroCommands, EveryMenuEntryHasOneStableName)
 {
-    auto *registry = w->findChild<CommandRegistry *>();
+    auto *registry = dynamic_cast<CommandRegistry *>(&w->Commands());
     ASSERT_TRUE(registry);
     QSet<QString> names;
     QSet<QString> objects;

@@ -88,7 +88,9 @@ TEST_F(MacroRecorderTest, EverydayEditsReplayToTheSameText)
     key(Qt::Key_Slash, Qt::ControlModifier);                   // Edit.ToggleComment
     key(Qt::Key_Home);
     key(Qt::Key_End, Qt::ShiftModifier);
-    w->findChild<QAction *>(QStringLiteral("mnuUCase"))->trigger(); // a menu entry without a key
+    // A menu entry without a key: a user reaches it after the event loop has turned.
+    settle();
+    w->findChild<QAction *>(QStringLiteral("mnuUCase"))->trigger();
     clickAt(2, 3);                                             // the mouse places the caret
     type("_y");
     key(Qt::Key_Backspace);
