@@ -201,7 +201,7 @@ QString NameOf(const QString &objectName, const QString &topMenu)
         if (rest.startsWith(QLatin1String(prefix)))
             rest = rest.mid(3);
     for (const QString &word : {category, topMenu.mid(3)})
-        if (rest.startsWith(word) && rest.size() > word.size())
+        if (rest.startsWith(word))
             rest = rest.mid(word.size());
     return rest.isEmpty() ? QString() : category + QLatin1Char('.') + rest;
 }

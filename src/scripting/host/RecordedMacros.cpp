@@ -9,6 +9,7 @@
 #include "ScriptHost.h"
 #include "ScriptServices.h"
 #include "ScriptTools.h"
+#include "Services.h"
 #include "frmInterpreter.h"
 #include "frmProgramming.h"
 
@@ -130,8 +131,9 @@ void RecordedMacros::Start()
 void RecordedMacros::Stop()
 {
     const QString text = m_recorder->Stop();
-    if (text.isEmpty()) {
-        Prompts::instance().message(m_main, ResStringOrBuiltIn(377), MsgStyle::Information, QStringLiteral("Scrivolant"));
+    if (text.isEmpty()) { // said in passing: nothing to confirm
+        if (Services::frame)
+            Services::frame->TimedStatusMsg(ResStringOrBuiltIn(377), 0);
         return;
     }
     m_last = text;

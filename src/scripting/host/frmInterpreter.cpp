@@ -333,6 +333,7 @@ void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
         if (!ScriptEditorText::OffersCommandNames(before))
             return;
         CodeMax1->ReplaceSel(character);
+        CodeMax1->ExecuteCmd(201); // past the quote
         m_listingCommands = true;
         CodeMax1->ExecuteCmd(242);
         *cancel = true;
@@ -340,7 +341,9 @@ void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
     }
     if (character != QLatin1String("."))
         return;
-    m_listingCommands = false;
+    // A dot inside a command name narrows the open list of names.
+    if (m_listingCommands && CodeMax1->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+        return;
     const SelRange kept = CodeMax1->GetSel(false);
     CodeMax1->ExecuteCmd(107);
     const QString word = CodeMax1->SelText();
@@ -348,6 +351,7 @@ void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
     if (!ScriptEditorText::OffersCompletion(word))
         return;
     CodeMax1->ReplaceSel(QStringLiteral("."));
+    m_listingCommands = false;
     CodeMax1->ExecuteCmd(201);
     CodeMax1->ExecuteCmd(242);
     *cancel = true;

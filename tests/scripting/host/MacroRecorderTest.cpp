@@ -155,13 +155,14 @@ TEST_F(MacroRecorderTest, PlayedRepeatedlyToTheEndOfTheDocument)
     EXPECT_EQ(edit()->Text(), QStringLiteral("- one\n- two\n- three\n- four"));
 }
 
-TEST_F(MacroRecorderTest, NothingRecordedSaysSoAndKeepsTheLastMacro)
+TEST_F(MacroRecorderTest, NothingRecordedOpensNothing)
 {
     focusDocument();
     key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(recorded().Last().isEmpty());
+    EXPECT_FALSE(w->findChild<ScriptTools *>()->Editor()->isVisible());
 }
 
 TEST(MacroScriptText, StatementsAreCoalescedAndLiteralsQuoted)
