@@ -117,7 +117,7 @@ QString MacroScript::statement(const Step &s) const
 
 QString MacroScript::Text() const
 {
-    QString text = QStringLiteral("Sub Main\r\n");
+    QString text = QStringLiteral("Sub Main()\r\n");
     for (const Step &s : m_steps)
         text += QStringLiteral("    ") + statement(s) + QStringLiteral("\r\n");
     return text + QStringLiteral("End Sub\r\n");

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,7 +102,9 @@ void RecordedMacros::registerCommands(CommandRegistration &commands)
     connect(stop, &QToolButton::clicked, this, &RecordedMacros::Stop);
     layout->addWidget(label);
     layout->addWidget(stop);
-    commands.AddStatusSection(section, 0);
+    // Beside the status message, where the running macro's Stop shows too.
+    if (auto *frame = qobject_cast<QMainWindow *>(m_main))
+        frame->statusBar()->addWidget(section);
     m_status = section;
 }
 
@@ -145,9 +149,10 @@ void RecordedMacros::Stop()
 
 int RecordedMacros::Play(int times)
 {
-    if (m_last.isEmpty() || m_recorder->IsRecording())
-        return 0;
     ScriptHost &host = m_tools.Host();
+    // Not from inside a macro (RunCommand "Tools.PlayRecordedMacro"): one run at a time.
+    if (m_last.isEmpty() || m_recorder->IsRecording() || host.isRunning())
+        return 0;
     const int limit = times > 0 ? times : kMaxRepeats;
     int runs = 0;
     while (runs < limit) {

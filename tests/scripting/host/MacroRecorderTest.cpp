@@ -179,7 +179,7 @@ TEST(MacroScriptText, StatementsAreCoalescedAndLiteralsQuoted)
     m.Command(QStringLiteral("Search.GoToLine"), {12});
     m.Command(QStringLiteral("Search.FindNext"), {QStringLiteral(""), QStringLiteral("MatchCase")});
     EXPECT_EQ(m.Text(), QStringLiteral(
-        "Sub Main\r\n"
+        "Sub Main()\r\n"
         "    Scrivolant.SetSelText \"say \"\"hi\"\"\" & vbCrLf & vbTab & \"end\" & ChrW(1)\r\n"
         "    Scrivolant.MoveCaret \"WordLeft\", 2\r\n"
         "    Scrivolant.MoveCaret \"WordLeft\", 1, True ' extends the selection\r\n"
