@@ -1,8 +1,10 @@
 #include "CommandRegistry.h"
+#include "CommandNames.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -111,4 +113,39 @@ void CommandRegistry::Update(bool documentActive, bool anyChild)
         if (e.button)
             e.button->setEnabled(on);
     }
+}
+
+namespace {
+void collect(const QMenu *menu, const QString &top, QList<QPair<QString, QAction *>> &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (const QMenu *sub = a->menu())
+            collect(sub, top, out);
+        else if (const QString name = CommandNames::NameOf(a->objectName(), top); !name.isEmpty())
+            out.append({name, a});
+    }
+}
+} // namespace
+
+QList<QPair<QString, QAction *>> CommandRegistry::NamedActions() const
+{
+    QList<QPair<QString, QAction *>> out;
+    for (QAction *top : m_frame->menuBar()->actions())
+        if (const QMenu *m = top->menu())
+            collect(m, m->objectName(), out);
+    return out;
+}
+
+void CommandRegistry::WatchCommands(std::function<void(const QString &name)> hook)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_watching))
+        disconnect(c);
+    m_watching.clear();
+    if (!hook)
+        return;
+    // Connected while recording only, so the menus cost nothing more the rest of the time.
+    for (const auto &[name, action] : NamedActions())
+        m_watching.append(connect(action, &QAction::triggered, this, [hook, name = name] { hook(name); }));
 }

@@ -21,6 +21,9 @@ public:
     QToolBar *AddToolBar(const QString &name, const QString &title) override;
     void SetRule(QAction *action, EnabledWhen rule) override;
     void AddStatusSection(QWidget *section, int index) override;
+    void WatchCommands(std::function<void(const QString &name)> hook) override;
+    // Every named entry of the frame's menus: (stable name, action), in menu order.
+    QList<QPair<QString, QAction *>> NamedActions() const;
     // Lets every key of the frame's entries work while one of its tool windows has the focus.
     void ReachFromToolWindows();
     // After the interface strings: the entries with a key text of their own show it.
@@ -32,4 +35,5 @@ private:
     struct Entry { QAction *action; QAction *button; EnabledWhen rule; QString keyText; };
     QMainWindow *m_frame;
     QList<Entry> m_entries;
+    QList<QMetaObject::Connection> m_watching;
 };

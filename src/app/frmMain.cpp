@@ -4,6 +4,7 @@
 #include "BackupFiles.h"
 #include "OwnFiles.h"
 #include "CommandRegistry.h"
+#include "CommandRunner.h"
 #include "FrameCommands.h"
 #include "WebWindows.h"
 #include "InbuiltHelp.h"
@@ -141,6 +142,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_help = new InbuiltHelp(this);
     StartupTrace::Mark("  help commands");
     m_commands->ReachFromToolWindows();
+    new CommandRunner(*this, *m_commands, this); // macros run the commands by name
     // No document yet: the document commands start switched off.
     SetDocumentCommands(false);
     m_docs->RecentChanged = [this] { SetMenuRecentFiles(); };

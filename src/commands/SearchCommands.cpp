@@ -42,7 +42,9 @@ void DocumentCommands::FindNext(bool backwards)
     if (!d)
         return;
     FindDialog()->ApplyOptions(d->txtText, frmFind::FindPage);
-    if (!RunSearchCommand(d->txtText, backwards ? 174 : 176, m_ctx.owner))
+    const bool ran = RunSearchCommand(d->txtText, backwards ? 174 : 176, m_ctx.owner);
+    FindDialog()->RecordSearch(backwards ? QStringLiteral("Search.FindPrevious") : QStringLiteral("Search.FindNext"), frmFind::FindPage);
+    if (!ran)
         return;
     if (d->txtText->SelLength() > 0)
         d->txtText->setFocus();

@@ -7,6 +7,8 @@
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "WindowAppearance.h"
+#include "CommandNames.h"
+#include "Services.h"
 #include "frmProgramming.h"
 
 #include <QCheckBox>
@@ -345,13 +347,32 @@ void frmFind::backToDialog()
     raise();
 }
 
+void frmFind::RecordSearch(const QString &name, Page page, bool replacing, bool inSelection) const
+{
+    if (!Services::recording || !Services::recording->IsRecording())
+        return;
+    CommandNames::SearchOptions o;
+    o.matchCase = Option(page, MatchCase);
+    o.wholeWord = Option(page, WholeWord);
+    o.regExp = Option(page, RegularExpression);
+    o.inSelection = inSelection;
+    QVariantList args{(page == ReplacePage ? cmbFindReplace : cboFind)->currentText()};
+    if (replacing)
+        args << cboReplace->currentText();
+    if (const QString options = CommandNames::FormatSearchOptions(o); !options.isEmpty())
+        args << options;
+    Services::recording->RecordCommand(name, args);
+}
+
 void frmFind::Find()
 {
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
     ApplyOptions(d->txtText, FindPage);
-    if (!RunSearchCommand(d->txtText, 176, this))
+    const bool found = RunSearchCommand(d->txtText, 176, this);
+    RecordSearch(QStringLiteral("Search.FindNext"), FindPage);
+    if (!found)
         return;
     d->txtText->setFocus();
     if (d->txtText->SelLength() > 0)
@@ -380,6 +401,7 @@ void frmFind::Replace()
     d->txtText->setFocus();
     if (d->txtText->SelLength() > 0) {
         d->txtText->SetSelText(cboReplace->currentText());
+        RecordSearch(QStringLiteral("Search.Replace"), ReplacePage, true);
         backToDialog();
     } else {
         Prompts::instance().message(this, ResString(430), MsgStyle::Information,
@@ -395,8 +417,9 @@ void frmFind::ReplaceAll()
     ApplyOptions(d->txtText, ReplacePage);
     d->txtText->ReplText = cboReplace->currentText();
     d->txtText->LastReplaceCount = 0;
-    if (RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this)
-        && m_commands->context().statusMessage)
+    const bool ran = RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this);
+    RecordSearch(QStringLiteral("Search.ReplaceAll"), ReplacePage, true, !optReplaceScope[0]->isChecked());
+    if (ran && m_commands->context().statusMessage)
         m_commands->context().statusMessage(
             ResStringFormat(720, QString::number(d->txtText->LastReplaceCount)));
 }
@@ -409,9 +432,11 @@ void frmFind::Go()
     checkGotoText();
     // The check lets any size of column through: keep it a valid position.
     const int n = int(qBound(1LL, txtGoto->text().trimmed().toLongLong(), qlonglong(INT_MAX)));
-    if (optGotoWhat[0]->isChecked())
+    if (optGotoWhat[0]->isChecked()) {
         d->txtText->ExecuteCmd(168, n - 1);
-    else if (optGotoWhat[1]->isChecked()) {
+        if (Services::recording && Services::recording->IsRecording())
+            Services::recording->RecordCommand(QStringLiteral("Search.GoToLine"), {n});
+    } else if (optGotoWhat[1]->isChecked()) {
         // Past the line's end the caret stands in virtual space; the control aborts on a
         // virtual space of 800,000 columns, so a far column is kept within reach.
         const int line = d->txtText->GetSel(true).EndLineNo;

@@ -30,6 +30,9 @@ public:
     // Puts the text into the find boxes of the find and replace pages.
     void SetFindText(const QString &text);
     bool Option(Page page, OptionBox box) const;
+    // While a macro is recorded: the search `name` (Search.FindNext …) with this page's text,
+    // the replacement when `replacing`, and the options, so that replay repeats it exactly.
+    void RecordSearch(const QString &name, Page page, bool replacing = false, bool inSelection = false) const;
     // The control's search flags from the page's boxes and its find text.
     void ApplyOptions(EditControl *control, Page page) const;
     // Enables every control (the character option stays disabled) or disables all but the tab

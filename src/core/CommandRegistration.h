@@ -55,4 +55,7 @@ public:
     virtual void SetRule(QAction *action, EnabledWhen rule) = 0;
     // A permanent section of the status bar at `index` among the permanent sections.
     virtual void AddStatusSection(QWidget *section, int index) = 0;
+    // Calls `hook` with the stable name (CommandNames) of every entry of the frame's menus as it
+    // runs, by menu, key or toolbar button; an empty hook stops that. For the macro recorder.
+    virtual void WatchCommands(std::function<void(const QString &name)> hook) { Q_UNUSED(hook); }
 };

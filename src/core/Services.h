@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class CommandRegistration;
@@ -119,6 +121,31 @@ public:
                                   const QString &options) = 0;
 };
 
+// Every command of the menus, keys and toolbars by its stable English name (Edit.DeleteLine),
+// for macros. The main window implements it through its command registry.
+class CommandService
+{
+public:
+    virtual ~CommandService() = default;
+    // Runs the command with optional arguments. 0 when it ran; otherwise a script error number
+    // (5: bad argument, 91: it needs a document and none is active, 438: no such name) and
+    // `why` says what failed.
+    virtual int RunCommand(const QString &name, const QVariantList &args, QString *why) = 0;
+    // Every name RunCommand takes, sorted.
+    virtual QStringList CommandNames() const = 0;
+};
+
+// The macro recorder while it records: commands that run outside the registry's menu entries
+// (the find dialog's buttons, the quick search) report themselves with their arguments.
+class MacroRecording
+{
+public:
+    virtual ~MacroRecording() = default;
+    virtual bool IsRecording() const = 0;
+    // A command by its stable name with the arguments that repeat it exactly.
+    virtual void RecordCommand(const QString &name, const QVariantList &args) = 0;
+};
+
 // The one implementation of each service, set by the main window as it builds itself. A service
 // whose subsystem is not there (a test without windows) stays null: callers check.
 struct Services {
@@ -127,4 +154,6 @@ struct Services {
     static inline HelpService *help = nullptr;
     static inline PanelService *panels = nullptr;
     static inline SearchService *search = nullptr;
+    static inline CommandService *commands = nullptr;
+    static inline MacroRecording *recording = nullptr;
 };

@@ -13,6 +13,12 @@ class Befehle : public QObject
     Q_PROPERTY(QVariant WindowCount READ WindowCount)
     Q_PROPERTY(QVariant CurrentFilehWnd READ CurrentFilehWnd)
     Q_PROPERTY(QVariant MainhWnd READ MainhWnd)
+    // The caret and the selection's other end (the anchor): line and column from 1, columns in
+    // characters. Setting the caret's line or column empties the selection.
+    Q_PROPERTY(QVariant CaretLine READ CaretLine WRITE SetCaretLine)
+    Q_PROPERTY(QVariant CaretColumn READ CaretColumn WRITE SetCaretColumn)
+    Q_PROPERTY(QVariant AnchorLine READ AnchorLine)
+    Q_PROPERTY(QVariant AnchorColumn READ AnchorColumn)
 public:
     explicit Befehle(ScriptHost *host);
 
@@ -48,12 +54,37 @@ public:
     Q_INVOKABLE QVariant FindInFiles(const QString &folder, const QString &pattern,
                                      const QString &filePatterns = QString(), const QString &options = QString());
 
+    // Any command of the menus by its stable name (Edit.DeleteLine), with the arguments some
+    // take (Search.Find "text", "MatchCase"); CommandNames lists them all (BefehleCommands.cpp).
+    Q_INVOKABLE void RunCommand(const QString &name, const QVariant &a1 = QVariant(), const QVariant &a2 = QVariant(),
+                                const QVariant &a3 = QVariant(), const QVariant &a4 = QVariant());
+    Q_INVOKABLE QStringList CommandNames();
+    QVariant CaretLine();
+    QVariant CaretColumn();
+    QVariant AnchorLine();
+    QVariant AnchorColumn();
+    void SetCaretLine(const QVariant &line);
+    void SetCaretColumn(const QVariant &column);
+    Q_INVOKABLE void SetCaret(const QVariant &line, const QVariant &column);
+    Q_INVOKABLE void SetSelection(const QVariant &anchorLine, const QVariant &anchorColumn, const QVariant &caretLine,
+                                  const QVariant &caretColumn);
+    // Moves the caret `count` units ("Left", "WordRight", "Home", "PageDown", "DocumentEnd" …),
+    // extending the selection when `extend` is True, as the keys do.
+    Q_INVOKABLE void MoveCaret(const QString &unit, const QVariant &count = 1, const QVariant &extend = false);
+    // An editing key `count` times ("Backspace", "Delete", "Enter", "Tab", "LineDelete" …).
+    Q_INVOKABLE void EditKey(const QString &name, const QVariant &count = 1);
+
     // Largest file ReadInFile reads; larger ones (and endless devices) read as "".
     static constexpr qint64 kMaxReadSize = qint64(256) << 20;
 
 private:
     bool alive() const;
     frmProgramming *document();
+    // A position of the document from a line and column from 1 (clamped to the line).
+    long positionOf(frmProgramming *d, const QVariant &line, const QVariant &column, bool *ok);
+    QVariant lineOf(bool anchor);
+    QVariant columnOf(bool anchor);
+    void repeat(int message, const QVariant &count);
     void load(int kind, const QVariant &index, const QString &caption, const QString &procedure);
 
     ScriptHost *m_host;

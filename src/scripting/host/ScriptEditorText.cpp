@@ -1,6 +1,8 @@
 #include "ScriptEditorText.h"
 
+#include "CommandNames.h"
 #include "ResStrings.h"
+#include "Services.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -24,6 +26,25 @@ QList<Completion> CompletionEntries()
 bool OffersCompletion(const QString &wordBefore)
 {
     return wordBefore.contains(QLatin1String("scrivolant"), Qt::CaseInsensitive);
+}
+
+bool OffersCommandNames(const QString &lineBefore)
+{
+    static const QRegularExpression opening(QStringLiteral("\\bRunCommand\\s*\\(?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return opening.match(lineBefore).hasMatch();
+}
+
+QStringList CommandNameEntries()
+{
+    if (Services::commands)
+        return Services::commands->CommandNames();
+    QStringList names; // without the program's menus: the named table
+    for (const CommandNames::Entry &e : CommandNames::Table())
+        names << e.name;
+    names.sort(Qt::CaseInsensitive);
+    names.removeDuplicates();
+    return names;
 }
 
 namespace {

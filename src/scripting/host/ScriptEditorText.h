@@ -15,6 +15,11 @@ struct Completion {
 QList<Completion> CompletionEntries();
 // True when the word before a typed "." names the command object.
 bool OffersCompletion(const QString &wordBefore);
+// True when a '"' typed after `lineBefore` (the line up to the caret) opens the name of
+// RunCommand: `RunCommand "`, `Scrivolant.RunCommand("`.
+bool OffersCommandNames(const QString &lineBefore);
+// The names offered there: the program's commands, sorted.
+QStringList CommandNameEntries();
 
 // The procedure box's entries: for every line that, in lower case, begins with "sub " and
 // holds "(", the lower-case text between "sub " and the first "(", trimmed, in line order.

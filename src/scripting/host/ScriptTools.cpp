@@ -4,6 +4,7 @@
 #include "Macros.h"
 #include "MacroStop.h"
 #include "MacrosMenu.h"
+#include "RecordedMacros.h"
 #include "ScriptHost.h"
 #include "ScriptServices.h"
 #include "Services.h"
@@ -85,6 +86,7 @@ void ScriptTools::registerCommands(CommandRegistration &commands)
     evaluate.menu = tools;
     evaluate.before = before;
     commands.Register(evaluate);
+    m_recorded = new RecordedMacros(*this, commands, m_main);
 }
 
 frmScriptManagement *ScriptTools::ShowLibrary()

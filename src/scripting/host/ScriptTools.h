@@ -4,6 +4,7 @@
 
 class CommandRegistration;
 class MacroStop;
+class RecordedMacros;
 class ScriptHost;
 class ScriptServices;
 class QWidget;
@@ -45,6 +46,8 @@ public:
     // and the close tried again once it has unwound; the script editor asks about its unsaved
     // changes, and Cancel keeps the program open.
     bool HoldsClose(QWidget *frame);
+    // The macro recorder's entries and its last macro; nullptr without a frame.
+    RecordedMacros *Recorded() const { return m_recorded; }
 
 private:
     void registerCommands(CommandRegistration &commands);
@@ -53,6 +56,7 @@ private:
     QWidget *m_main;
     ScriptHost *m_host = nullptr;
     MacroStop *m_stop = nullptr;
+    RecordedMacros *m_recorded = nullptr;
     QPointer<frmInterpreter> m_editor;
     QPointer<frmScriptManagement> m_library;
 };

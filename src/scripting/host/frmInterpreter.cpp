@@ -189,6 +189,14 @@ void frmInterpreter::Load(const QString &name)
     CodeMax1->setFocus();
 }
 
+void frmInterpreter::ShowText(const QString &name, const QString &text)
+{
+    Load(name);
+    CodeMax1->SetText(text);
+    CodeMax1->setModified(true);
+    FillProcedures();
+}
+
 void frmInterpreter::Run()
 {
     const QStringList text = lines();
@@ -316,7 +324,25 @@ void frmInterpreter::chooseProcedure(int index)
 
 void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
 {
+    if (character == QLatin1String("\"")) {
+        const long pos = CodeMax1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long line = CodeMax1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
+        const QString before = CodeMax1->GetLine(int(line)).left(
+            int(CodeMax1->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS,
+                                        CodeMax1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line), pos)));
+        if (!ScriptEditorText::OffersCommandNames(before))
+            return;
+        CodeMax1->ReplaceSel(character);
+        CodeMax1->ExecuteCmd(201); // past the quote
+        m_listingCommands = true;
+        CodeMax1->ExecuteCmd(242);
+        *cancel = true;
+        return;
+    }
     if (character != QLatin1String("."))
+        return;
+    // A dot inside a command name narrows the open list of names.
+    if (m_listingCommands && CodeMax1->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
         return;
     const SelRange kept = CodeMax1->GetSel(false);
     CodeMax1->ExecuteCmd(107);
@@ -325,6 +351,7 @@ void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
     if (!ScriptEditorText::OffersCompletion(word))
         return;
     CodeMax1->ReplaceSel(QStringLiteral("."));
+    m_listingCommands = false;
     CodeMax1->ExecuteCmd(201);
     CodeMax1->ExecuteCmd(242);
     *cancel = true;
@@ -332,13 +359,20 @@ void frmInterpreter::onKeyPress(const QString &character, bool *cancel)
 
 void frmInterpreter::onCodeListRequest(CodeList *list, bool *show)
 {
-    for (const ScriptEditorText::Completion &c : ScriptEditorText::CompletionEntries())
-        list->AddItem(c.name);
+    if (m_listingCommands) {
+        for (const QString &name : ScriptEditorText::CommandNameEntries())
+            list->AddItem(name);
+    } else {
+        for (const ScriptEditorText::Completion &c : ScriptEditorText::CompletionEntries())
+            list->AddItem(c.name);
+    }
     *show = true;
 }
 
 void frmInterpreter::onCodeListTip(CodeList *, int item, QString *tip)
 {
+    if (m_listingCommands)
+        return;
     const auto &entries = ScriptEditorText::CompletionEntries();
     if (item >= 0 && item < entries.size())
         *tip = entries[item].tip;
@@ -346,6 +380,22 @@ void frmInterpreter::onCodeListTip(CodeList *, int item, QString *tip)
 
 void frmInterpreter::onCodeListChosen(CodeList *list, bool *handled)
 {
+    if (m_listingCommands) {
+        // The name replaces what was typed since the opening quote, and the quote is closed.
+        const long pos = CodeMax1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long lineStart = CodeMax1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                       CodeMax1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
+        long start = pos;
+        while (start > lineStart && CodeMax1->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, start - 1) != '"')
+            --start;
+        const bool closed = CodeMax1->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos) == '"';
+        CodeMax1->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, pos);
+        CodeMax1->SetSelText(list->ItemText(list->SelectedIndex) + (closed ? QString() : QStringLiteral("\"")));
+        CodeMax1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        m_listingCommands = false;
+        *handled = true;
+        return;
+    }
     const auto &entries = ScriptEditorText::CompletionEntries();
     const int index = list->SelectedIndex;
     if (index < 0 || index >= entries.size())

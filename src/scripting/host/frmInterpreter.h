@@ -31,6 +31,8 @@ public:
     bool MayReplace();
     // Loads the script without asking.
     void Load(const QString &name);
+    // Shows `text` as a new script `name` of the Scripts folder, not yet saved (a recorded macro).
+    void ShowText(const QString &name, const QString &text);
     // The edited script's file name (the status bar's text).
     QString FileName() const;
     bool Changed() const;
@@ -70,6 +72,8 @@ private:
     ScriptTools *m_tools;
     QLabel *m_fileName = nullptr;
     QTimer *m_fillTimer = nullptr;
+    // The open completion list offers command names (after `RunCommand "`), not members.
+    bool m_listingCommands = false;
     // The file as it was when loaded or last saved here.
     DiskFileState m_disk;
     // The list's last entry waits for more of its line (Debug.Write without WriteLine).

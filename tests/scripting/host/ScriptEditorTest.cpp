@@ -351,6 +351,30 @@ TEST_F(ScriptEditor, CompletionAfterTheCommandObjectsName)
     EXPECT_EQ(code->Text(), QStringLiteral("Scrivolant.Wait"));
 }
 
+TEST_F(ScriptEditor, CommandNamesAfterRunCommandsQuote)
+{
+    QStringList offered;
+    QObject::connect(code, &EditControl::CodeListRequest, ed, [&](CodeList *list, bool *) { offered = list->items(); });
+    code->SetText(QStringLiteral("\n"));
+    code->SetSelStart(0);
+    type(QStringLiteral("x = \"")); // a quote elsewhere offers nothing
+    EXPECT_TRUE(offered.isEmpty());
+    code->SetText(QStringLiteral("\n"));
+    type(QStringLiteral("  Scrivolant.RunCommand \"Edit.Del"));
+    ASSERT_TRUE(code->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Edit.DeleteLine")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Search.ReplaceAll")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Wait")));
+    EXPECT_EQ(code->Text(), QStringLiteral("  Scrivolant.RunCommand \"Edit.Del\n"));
+    code->SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "Edit.DeleteLine");
+    code->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);
+    EXPECT_EQ(code->Text(), QStringLiteral("  Scrivolant.RunCommand \"Edit.DeleteLine\"\n"));
+    // The members' list comes back after a dot.
+    code->SetText(QString());
+    type(QStringLiteral("Scrivolant."));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Wait")));
+}
+
 TEST_F(ScriptEditor, ProcedureBoxFollowsTheTextAndFindsTheChosenProcedure)
 {
     code->SetText(QStringLiteral("Sub Main()\n  Go\nEnd Sub\n\nsub  Go (x)\nEnd Function\n  Sub Indented()\n"));
