@@ -27,6 +27,7 @@ void frmProgramming::Split(Qt::Orientation orientation)
     m_second->setObjectName(QStringLiteral("txtSecondView"));
     m_splitter->addWidget(m_second);
     m_second->ShowDocumentOf(*txtText);
+    m_second->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, txtText->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     m_second->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
                             txtText->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     // The same context menu as the first view; a file loaded into the first view is shown too.

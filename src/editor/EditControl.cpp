@@ -677,6 +677,7 @@ void EditControl::applyStyles()
     SendScintilla(SCI_SETWHITESPACEFORE, 1, 0x808080L);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
+    applyFolding(); // the fold margin's colours and width follow the line numbers'
 }
 
 void EditControl::SetColor(int slot, qint64 colour)

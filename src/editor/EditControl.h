@@ -264,6 +264,8 @@ private:
     void setupCarets();
     // Paste with several carets: one clipboard line each when the counts agree (true: done).
     bool pasteLinePerCaret();
+    // Delete Line with several carets deletes the line of each (true: done).
+    bool deleteCaretLines();
     // Ctrl+click in the text adds a caret there (true: handled).
     bool addCaretAtClick(QMouseEvent *e);
     // Keys for several carets: Escape and paste (true: handled).

@@ -119,6 +119,23 @@ bool EditControl::pasteLinePerCaret()
     return true;
 }
 
+bool EditControl::deleteCaretLines()
+{
+    const int count = SelectionCount();
+    if (count < 2) return false;
+    std::vector<int> lines;
+    for (int i = 0; i < count; ++i) lines.push_back(textLineOf(SendScintilla(SCI_GETSELECTIONNCARET, i)));
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const long to = *it + 1 < LineCount() ? textLineStart(*it + 1) : docLength();
+        replaceRange(textLineStart(*it), to, QByteArray());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    return true;
+}
+
 bool EditControl::addCaretAtClick(QMouseEvent *e)
 {
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);

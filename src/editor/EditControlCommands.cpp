@@ -214,7 +214,7 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 155: SendScintilla(SCI_LINEEND); break;
     case 157: SendScintilla(SCI_LINEDOWN); break;
     case 160:
-        if (deleteFoldedBlock()) break;
+        if (deleteCaretLines() || deleteFoldedBlock()) break;
         if (HasDisplayBreaks()) {
             // The whole line with its line end, however many pieces it is shown in.
             const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));

@@ -7,22 +7,36 @@
 namespace {
 constexpr int kFoldMargin = 2;
 
-// The control's lines for the fold rules; styles come from the buffer just lexed.
+// The control's lines for the fold rules. Styles come from the buffer just lexed; positions,
+// states and the text of the lexed lines are looked up once per line, since folding the whole
+// of a big text asks for millions of them.
 class ControlLines : public FoldSource
 {
+    using B = QsciScintillaBase;
+
 public:
-    ControlLines(EditControl *c, const unsigned char *styles, long from, long to)
-        : m_c(c), m_styles(styles), m_from(from), m_to(to)
+    ControlLines(EditControl *c, const unsigned char *styles, long from, long to, int first = 0, int last = -1)
+        : m_c(c), m_styles(styles), m_from(from), m_to(to), m_first(first - 1)
     {
-        m_count = int(c->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+        m_count = int(c->SendScintilla(B::SCI_GETLINECOUNT));
+        if (styles && to > from) m_text = reinterpret_cast<const char *>(c->SendScintilla(B::SCI_GETRANGEPOINTER, from, to - from));
+        const size_t span = last >= first ? size_t(last - first + 4) : 0;
+        m_starts.assign(span, -1);
+        m_states.assign(span, -1);
     }
     int lineCount() const override { return m_count; }
     std::string_view line(int n) const override
     {
         const long a = start(n);
-        const long b = m_c->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, n);
-        if (b <= a) return {};
-        const auto *p = reinterpret_cast<const char *>(m_c->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, a, b - a));
+        long b = n + 1 < m_count ? start(n + 1) : long(m_c->SendScintilla(B::SCI_GETLENGTH));
+        const char *p = m_text && a >= m_from && b <= m_to ? m_text + (a - m_from) : nullptr;
+        if (!p) {
+            b = m_c->SendScintilla(B::SCI_GETLINEENDPOSITION, n);
+            if (b <= a) return {};
+            p = reinterpret_cast<const char *>(m_c->SendScintilla(B::SCI_GETRANGEPOINTER, a, b - a));
+            return std::string_view(p, size_t(b - a));
+        }
+        while (b > a && (p[b - a - 1] == '\n' || p[b - a - 1] == '\r')) --b;
         return std::string_view(p, size_t(b - a));
     }
     const unsigned char *styles(int n) const override
@@ -32,17 +46,41 @@ public:
     }
     int startState(int n) const override
     {
-        return n > 0 ? int(m_c->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, n - 1)) : 0;
+        if (n <= 0) return 0;
+        return int(cached(m_states, n, [&] { return long(m_c->SendScintilla(B::SCI_GETLINESTATE, n - 1)); }));
     }
-    int level(int n) const override { return int(m_c->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, n)); }
-    void setLevel(int n, int level) override { m_c->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, n, long(level)); }
+    int level(int n) const override
+    {
+        return n == m_lastSet ? m_lastLevel : int(m_c->SendScintilla(B::SCI_GETFOLDLEVEL, n));
+    }
+    void setLevel(int n, int level) override
+    {
+        m_c->SendScintilla(B::SCI_SETFOLDLEVEL, n, long(level));
+        m_lastSet = n;
+        m_lastLevel = level;
+    }
 
 private:
-    long start(int n) const { return m_c->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, n); }
+    long start(int n) const
+    {
+        return cached(m_starts, n, [&] { return long(m_c->SendScintilla(B::SCI_POSITIONFROMLINE, n)); });
+    }
+    template <typename F>
+    long cached(std::vector<long> &cache, int n, F get) const
+    {
+        const size_t k = size_t(n - m_first);
+        if (n < m_first || k >= cache.size()) return get();
+        if (cache[k] < 0) cache[k] = get();
+        return cache[k];
+    }
     EditControl *m_c;
     const unsigned char *m_styles;
     long m_from, m_to;
+    int m_first;
     int m_count = 0;
+    const char *m_text = nullptr;
+    mutable std::vector<long> m_starts, m_states;
+    int m_lastSet = -1, m_lastLevel = 0;
 };
 
 // A caret that folding hid goes to the first line of the outermost block that hides it.
@@ -104,7 +142,7 @@ int EditControl::foldLookBehind(int firstLine)
 
 void EditControl::updateFoldLevels(int firstLine, int lastLine, long start)
 {
-    ControlLines lines(this, m_styleBuf.data(), start, start + long(m_styleBuf.size()));
+    ControlLines lines(this, m_styleBuf.data(), start, start + long(m_styleBuf.size()), firstLine, lastLine);
     m_foldRules->compute(lines, firstLine, lastLine, m_tabSize);
 }
 

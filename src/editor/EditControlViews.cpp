@@ -40,6 +40,4 @@ void EditControl::ShowDocumentOf(const EditControl &other)
     SendScintilla(SCI_SETLEXER, m_lexer ? SCLEX_CONTAINER : SCLEX_NULL);
     updateLineNumberWidth();
     updateLineNumberMargin();
-    const long pos = source->SendScintilla(SCI_GETCURRENTPOS);
-    SendScintilla(SCI_GOTOPOS, pos);
 }

@@ -177,8 +177,14 @@ TEST_F(Navigation, CtrlClickAddsACaretAndOneUndoTakesTheEditBack)
     key(Qt::Key_Right, Qt::ControlModifier); // a word to the right on every line
     type("!");
     EXPECT_EQ(c.Text(), QStringLiteral("#aXlpha!;\nbeta\n#gXamma!;\n"));
+    c.ExecuteCmd(160); // Delete Line: the line of every caret
+    EXPECT_EQ(c.Text(), QStringLiteral("beta\n"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(c.Text(), QStringLiteral("#aXlpha;\nbeta\n#gXamma;\n")) << "one undo step takes back both carets' edit";
+    EXPECT_EQ(c.Text(), QStringLiteral("#aXlpha!;\nbeta\n#gXamma!;\n")) << "one undo step for both lines";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(c.Text(), QStringLiteral("#aXlpha;\nbeta\n#gXamma;\n")) << "one undo step for both carets' typing";
+    QTest::mouseClick(c.viewport(), Qt::LeftButton, Qt::ControlModifier, textPoint(1, 1));
+    ASSERT_GE(c.SelectionCount(), 2);
     key(Qt::Key_Escape);
     EXPECT_EQ(c.SelectionCount(), 1);
 }
