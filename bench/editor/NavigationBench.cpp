@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,15 @@ QByteArray cText(qint64 bytes)
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// Shown and exposed, so that repaint() paints (and styles what it shows).
+void showNow(QWidget &w)
+{
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while ((!w.windowHandle() || !w.windowHandle()->isExposed()) && t.elapsed() < 5000) QApplication::processEvents();
+}
+
 // Open and paint the first screen.
 double openMs(EditControl &c, const QString &path)
 {
@@ -56,6 +66,8 @@ std::pair<double, double> typingMs(EditControl &c, int keys)
         t.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(&c, &press);
+        // What painting styles: from the edit to the end of the screen.
+        c.SendScintilla(QsciScintillaBase::SCI_COLOURISE, c.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), -1L);
         c.repaint();
         const double m = ms(t);
         worst = std::max(worst, i ? m : 0.0); // the first moves the buffer's gap to the end
@@ -83,24 +95,31 @@ int main(int argc, char **argv)
         for (bool folding : {false, true}) {
             EditControl c;
             c.resize(1000, 700);
-            c.show();
+            showNow(c);
             c.SetFolding(folding);
             const double open = openMs(c, path);
             const auto [worst, mean] = typingMs(c, 30);
             QElapsedTimer t;
             t.start();
+            c.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+            const double styleAll = ms(t);
+            t.start();
             if (folding) c.FoldAll(true);
-            else c.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
             c.repaint();
-            std::printf("round %d folding %-3s: open+paint %7.1f ms  key mean %5.2f ms worst %6.2f ms  %s %7.1f ms\n", r,
-                        folding ? "on" : "off", open, mean, worst, folding ? "fold all     " : "style all    ", ms(t));
+            const double foldAll = ms(t);
+            t.start();
+            if (folding) c.FoldToLevel(2);
+            c.repaint();
+            std::printf("round %d folding %-3s: open+paint %7.1f ms  key mean %5.2f ms worst %6.2f ms  style all %7.1f ms"
+                        "  then fold all %7.1f ms, to level 2 %7.1f ms\n", r, folding ? "on" : "off", open, mean, worst,
+                        styleAll, foldAll, ms(t));
             std::fflush(stdout);
         }
     }
     // One key with 1,000 carets (and 10,000 lines of text).
     EditControl c;
     c.resize(1000, 700);
-    c.show();
+    showNow(c);
     c.SetLanguage(QStringLiteral("C"));
     c.SetText(QString::fromLatin1(cText(10000 * 60)));
     c.SendScintilla(QsciScintillaBase::SCI_SETSELECTION, 0L, 0L);

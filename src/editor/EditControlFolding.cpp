@@ -161,29 +161,40 @@ void EditControl::FoldBlock(bool fold)
 void EditControl::FoldAll(bool fold)
 {
     if (fold) FoldToLevel(1); // every block, the inner ones too
-    else if (CanFold()) SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND));
+    else if (CanFold()) {
+        viewport()->setUpdatesEnabled(false);
+        SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND));
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
 }
 
 void EditControl::FoldToLevel(int depth)
 {
     if (!CanFold()) return;
-    SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND)); // styles the whole text, too
+    // Each changed line would ask the viewport for a repaint of its margin: millions of
+    // rectangles on a big text. One repaint afterwards instead.
+    viewport()->setUpdatesEnabled(false);
+    // Both style the whole text first. Level 1: the component hides every outermost block.
+    SendScintilla(SCI_FOLDALL, long(depth <= 1 ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND));
     const int count = int(SendScintilla(SCI_GETLINECOUNT));
     std::vector<int> open; // level numbers of the enclosing blocks
     for (int n = 0; n < count; ++n) {
         const int level = int(SendScintilla(SCI_GETFOLDLEVEL, n));
-        if (level & SC_FOLDLEVELWHITEFLAG) continue;
+        if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
         const int number = FoldLevel::number(level);
         while (!open.empty() && open.back() >= number) open.pop_back();
-        if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
         open.push_back(number);
         if (int(open.size()) < depth) continue;
+        // Deeper blocks are marked folded, so that unfolding the outer one shows them folded.
         SendScintilla(SCI_SETFOLDEXPANDED, n, 0L);
-        if (int(open.size()) == depth) {
+        if (depth > 1 && int(open.size()) == depth) {
             const int last = int(SendScintilla(SCI_GETLASTCHILD, n, -1L));
             if (last > n) SendScintilla(SCI_HIDELINES, n + 1, last);
         }
     }
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
     caretOutOfFolds(this);
 }
 
