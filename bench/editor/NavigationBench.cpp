@@ -2,7 +2,8 @@
 // rounds, so that the load of a shared machine falls on both):
 //   opening a 100 MB C file to the first painted screen, fold all on it, a keystroke at its end,
 //   and one key typed with 1,000 carets.
-// Usage: editor_navigation_bench [megabytes=100] [rounds=3]
+// Usage: editor_navigation_bench [megabytes=100] [rounds=3] [open]  ("open": only the opening,
+// alternating folding off and on)
 #include "EditControl.h"
 #include "LanguageScheme.h"
 
@@ -90,6 +91,18 @@ int main(int argc, char **argv)
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(cText(qint64(mb) << 20));
+    }
+    if (argc > 3 && QByteArray(argv[3]) == "open") {
+        for (int r = 0; r < 2 * rounds; ++r) {
+            const bool folding = (r % 4 == 1 || r % 4 == 2); // off on on off ...
+            EditControl c;
+            c.resize(1000, 700);
+            showNow(c);
+            c.SetFolding(folding);
+            std::printf("folding %-3s: open+paint %7.1f ms\n", folding ? "on" : "off", openMs(c, path));
+            std::fflush(stdout);
+        }
+        return 0;
     }
     for (int r = 0; r < rounds; ++r) {
         for (bool folding : {false, true}) {
