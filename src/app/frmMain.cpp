@@ -737,14 +737,18 @@ void frmMain::RecoverLastSession()
     QPointer<QWidget> current;
     {
         BatchScope batch(this);
-        SessionSaving::RestoreSession(SessionSaving::AutosavePath(), [this, &current](const QString &p, bool isCurrent) {
-            QWidget *doc = m_docs->OpenNewFile(p);
-            if (isCurrent)
-                current = doc;
-        }, [&current](const QString &address, bool isCurrent) {
-            QWidget *browser = Services::web ? Services::web->RestoreBrowserWindow(address) : nullptr;
-            if (browser && isCurrent)
-                current = browser;
+        SessionSaving::RestoreSessionEntries(SessionSaving::AutosavePath(), [this, &current](const SessionSaving::Entry &e, bool isCurrent) {
+            QWidget *w = nullptr;
+            if (e.kind == SessionSaving::Entry::Editor) {
+                frmProgramming *doc = m_docs->OpenNewFile(e.value);
+                if (doc)
+                    doc->txtText->SetFoldedLines(e.folds);
+                w = doc;
+            } else {
+                w = Services::web ? Services::web->RestoreBrowserWindow(e.value) : nullptr;
+            }
+            if (w && isCurrent)
+                current = w;
         });
     }
     if (current)
@@ -760,9 +764,10 @@ void frmMain::saveSession()
         return;
     auto entryOf = [](QWidget *w) -> std::optional<SessionSaving::Entry> {
         if (w->objectName() == QLatin1String(frmProgramming::kName))
-            return SessionSaving::Entry{SessionSaving::Entry::Editor, static_cast<frmProgramming *>(w)->CurFilename()};
+            return SessionSaving::Entry{SessionSaving::Entry::Editor, static_cast<frmProgramming *>(w)->CurFilename(),
+                                        static_cast<frmProgramming *>(w)->txtText->FoldedLines()};
         if (w->objectName() == QLatin1String("frmBrowser"))
-            return SessionSaving::Entry{SessionSaving::Entry::Browser, w->property("LocationURL").toString()};
+            return SessionSaving::Entry{SessionSaving::Entry::Browser, w->property("LocationURL").toString(), {}};
         return std::nullopt;
     };
     const auto current = entryOf(active);

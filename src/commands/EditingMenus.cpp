@@ -8,6 +8,7 @@
 #include "EditControl.h"
 #include "ResStrings.h"
 #include "Services.h"
+#include "NavigationMenus.h"
 #include "frmProgramming.h"
 
 #include <QAction>
@@ -87,12 +88,21 @@ void RegisterEditingCommands(FrameService &frame)
     ctx.statusMessage = [&frame](const QString &text) { frame.TimedStatusMsg(text, 0); };
     auto *cmds = new DocumentCommands(std::move(ctx), owner);
 
-    auto doc = [onDocument](void (frmProgramming::*member)()) {
-        return [onDocument, member] { onDocument([member](frmProgramming *d) { (d->*member)(); }); };
+    // These commands are made for one selection: with several carets they say so instead of
+    // acting on the main selection only.
+    auto single = [&frame](std::function<void()> f) {
+        return [&frame, f = std::move(f)] {
+            frmProgramming *d = frame.ActiveDocument();
+            if (!d || !RefuseSeveralSelections(frame, d->txtText))
+                f();
+        };
     };
-    auto cmd = [cmds](void (DocumentCommands::*member)()) { return [cmds, member] { (cmds->*member)(); }; };
-    auto guarded = [onDocument](int command) {
-        return [onDocument, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); };
+    auto doc = [onDocument, single](void (frmProgramming::*member)()) {
+        return single([onDocument, member] { onDocument([member](frmProgramming *d) { (d->*member)(); }); });
+    };
+    auto cmd = [cmds, single](void (DocumentCommands::*member)()) { return single([cmds, member] { (cmds->*member)(); }); };
+    auto guarded = [onDocument, single](int command) {
+        return single([onDocument, command] { onDocument([command](frmProgramming *d) { d->ExecuteCmd(command); }); });
     };
 
     // --- Edit ------------------------------------------------------------------------------

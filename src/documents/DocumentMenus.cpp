@@ -3,6 +3,7 @@
 #include "CommandRegistration.h"
 #include "Documents.h"
 #include "EditControl.h"
+#include "NavigationMenus.h"
 #include "Services.h"
 #include "frmProgramming.h"
 
@@ -145,6 +146,7 @@ void RegisterDocumentMenus(FrameService &frame)
     const Entries e{frame, frame.Commands()};
     editEntries(e);
     viewEntries(e);
+    RegisterNavigationMenus(frame);
     e.add("mnuWindow", "mnuWindowNewWindow", 176, [&frame] { newWindow(frame); }, {}, EnabledWhen::Always,
           "mnuWindowFunctions0");
 }

@@ -28,16 +28,34 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
         return false;
     XmlElement root;
     root.SetTag(QStringLiteral("session"));
-    XmlElement current = root.AppendChild(tagOf(*active), active->value);
-    current.AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
+    auto append = [&root](const Entry &e) {
+        XmlElement child = root.AppendChild(tagOf(e), e.value);
+        QStringList folds;
+        for (int line : e.folds)
+            folds << QString::number(line);
+        if (!folds.isEmpty())
+            child.AppendAttribute(QStringLiteral("folds"), folds.join(QLatin1Char(',')));
+        return child;
+    };
+    append(*active).AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
     for (const Entry &e : others)
-        root.AppendChild(tagOf(e), e.value);
+        append(e);
     // Which files the user had open is nobody else's business.
     return WritePrivateFile(path, root.ToBytes());
 }
 
 void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,
                     const std::function<void(const QString &, bool current)> &openBrowser)
+{
+    RestoreSessionEntries(path, [&](const Entry &e, bool current) {
+        if (e.kind == Entry::Editor)
+            open(e.value, current);
+        else if (openBrowser)
+            openBrowser(e.value, current);
+    });
+}
+
+void RestoreSessionEntries(const QString &path, const std::function<void(const Entry &, bool current)> &open)
 {
     XmlElement root;
     if (!root.LoadFile(path) && QFileInfo(path).size() <= XmlElement::kMaxFileSize) {
@@ -56,10 +74,15 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
     }
     for (const XmlElement &child : root.Children()) {
         const bool current = child.AttributeValue(QStringLiteral("current")) == QLatin1String("true");
-        if (child.Tag() == QLatin1String("editor"))
-            open(child.Content(), current);
-        else if (child.Tag() == QLatin1String("browser") && openBrowser)
-            openBrowser(child.Content(), current);
+        if (child.Tag() == QLatin1String("editor")) {
+            Entry e{Entry::Editor, child.Content(), {}};
+            for (const QString &n : child.AttributeValue(QStringLiteral("folds")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (bool ok = false; n.toInt(&ok) >= 0 && ok)
+                    e.folds << n.toInt();
+            open(e, current);
+        } else if (child.Tag() == QLatin1String("browser")) {
+            open(Entry{Entry::Browser, child.Content(), {}}, current);
+        }
     }
 }
 

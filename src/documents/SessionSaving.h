@@ -8,6 +8,7 @@ namespace SessionSaving {
 struct Entry {
     enum Kind { Editor, Browser } kind;
     QString value; // a document's file (empty when never saved) or a browser's address
+    QList<int> folds; // a document's folded blocks (their first lines, from 0)
 };
 // The automatic session's path (Sessions/Autosave.svs of the application folder).
 QString AutosavePath();
@@ -20,4 +21,6 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
 // entry's address. A missing or broken file opens nothing.
 void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,
                     const std::function<void(const QString &, bool current)> &openBrowser = {});
+// The same with whole entries (a document's folded blocks too; none in older files).
+void RestoreSessionEntries(const QString &path, const std::function<void(const Entry &, bool current)> &open);
 }

@@ -190,6 +190,8 @@ void frmProgramming::ApplySettings()
         txtText->SetFont(Vars::FontName, Vars::FontSize > 0 ? Vars::FontSize : 10);
     txtText->SetDisplayLeftMargin(Vars::ShowLeftMargin);
     txtText->SetAutoIndentMode(autoIndentFromSettings(txtText->AutoIndentMode()));
+    if (m_second)
+        m_second->ShowDocumentOf(*txtText);
 }
 
 void frmProgramming::SetCaption(const QString &caption)
@@ -233,6 +235,8 @@ void frmProgramming::SetLanguage(const QString &name)
         const SchemePtr scheme = EditControlGlobals::SchemeByName(name);
         txtText->SetNormalizeCase(scheme && scheme->IsCaseSensitive ? false : Vars::NormalizeCase);
     }
+    if (m_second)
+        m_second->ShowDocumentOf(*txtText); // the second view follows
     if (m_host)
         m_host->LanguageChanged(this);
 }
@@ -353,7 +357,7 @@ void frmProgramming::onKeyDown(int keyCode, int shift, bool *cancel)
 
 void frmProgramming::prettyListCurrentLine()
 {
-    if (!Vars::PrettyListing || Language().isEmpty())
+    if (!Vars::PrettyListing || Language().isEmpty() || txtText->SelectionCount() > 1)
         return;
     const SchemePtr scheme = EditControlGlobals::SchemeByName(Language());
     if (!scheme || scheme->SchemeStyle == LanguageScheme::Sgml)

@@ -64,6 +64,13 @@ public:
     void AddToLine(const QString &before, const QString &after);
     void CompleteLine();
     void SelectFirstLineEntirely();
+    // Split views (frmProgrammingSplit.cpp): a second view of the same text below
+    // (Qt::Vertical) or beside (Qt::Horizontal) txtText. txtText stays the first view; the
+    // view commands act on ActiveView(), the one that has or last had the focus.
+    void Split(Qt::Orientation orientation);
+    void CloseSplit();
+    EditControl *SecondView() const { return m_second; }
+    EditControl *ActiveView() const;
 
     // Saves under CurFilename, or asks for a name. Returns true when the text was written.
     bool Save(bool setFocusIfUnsaved = false);
@@ -139,6 +146,8 @@ private:
     ReadOnlyAnswer checkReadOnly(const QString &path);
 
     DocumentHost *m_host;
+    EditControl *m_second = nullptr;
+    class QSplitter *m_splitter = nullptr;
     QTimer *timAutoSave = nullptr;
     QString m_curFilename;
     QString m_watchedPath;

@@ -68,6 +68,7 @@ void frmProgramming::SelectFirstLineEntirely()
 
 void frmProgramming::Comment()
 {
+    txtText->SelectFoldedBlocks(); // a folded block counts as a whole
     if (Language().isEmpty())
         return;
     const SelRange saved = txtText->GetSel(true);
@@ -91,6 +92,7 @@ void frmProgramming::Comment()
 
 void frmProgramming::Uncomment()
 {
+    txtText->SelectFoldedBlocks(); // a folded block counts as a whole
     const SelRange saved = txtText->GetSel(true);
     if (Language().isEmpty())
         return;
@@ -133,6 +135,7 @@ void frmProgramming::ToggleComment()
 
 void frmProgramming::SortLines()
 {
+    txtText->SelectFoldedBlocks(); // a folded block counts as a whole
     SelectFirstLineEntirely();
     const QString selected = txtText->SelText();
     const QString sorted = withDocumentLineEnds(txtText, TextManipulation::SortLines(selected));
@@ -144,6 +147,7 @@ void frmProgramming::SortLines()
 
 void frmProgramming::StripBlankFromLineEnd()
 {
+    txtText->SelectFoldedBlocks(); // a folded block counts as a whole
     const SelRange saved = txtText->GetSel(true);
     const QString joined = TextManipulation::StripBlankFromLineEnd(linesOf(txtText, saved));
     {
@@ -159,6 +163,7 @@ void frmProgramming::StripBlankFromLineEnd()
 
 void frmProgramming::AddToLine(const QString &before, const QString &after)
 {
+    txtText->SelectFoldedBlocks(); // a folded block counts as a whole
     SelectFirstLineEntirely();
     const SelRange r = txtText->GetSel(true);
     const QString joined = TextManipulation::AddToLine(linesOf(txtText, r), before, after);

@@ -150,8 +150,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     connect(&m_changeTimer, &QTimer::timeout, this, &EditControl::flushChange);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
-    SendScintilla(SCI_SETMULTIPLESELECTION, 0);
-    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    setupCarets();
     SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     SendScintilla(SCI_AUTOCSETSEPARATOR, '\n');
@@ -176,6 +175,7 @@ EditControl::EditControl(QWidget *parent) : QsciScintilla(parent)
     applyStyles();
     updateLeftMarginWidth();
     SetLineNumbering(true);
+    applyFolding();
 
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditControl::onStyleNeeded);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditControl::onCharAdded);
@@ -801,6 +801,7 @@ void EditControl::applyStyles()
     SendScintilla(SCI_SETWHITESPACEFORE, 1, 0x808080L);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
+    applyFolding(); // the fold margin's colours and width follow the line numbers'
 }
 
 void EditControl::SetColor(int slot, qint64 colour)
@@ -929,10 +930,18 @@ bool EditControl::HasBookmark(int line) const
 
 void EditControl::SetLanguage(const QString &name)
 {
+    makeLexer(name);
+    restyleAll();
+}
+
+void EditControl::makeLexer(const QString &name)
+{
     m_language = name;
     const SchemePtr scheme = name.isEmpty() ? nullptr : EditControlGlobals::SchemeByName(name);
+    m_foldRules.reset();
     m_lexer = scheme ? std::make_unique<SchemeLexer>(*scheme) : nullptr;
-    restyleAll();
+    if (m_lexer) m_foldRules = std::make_unique<FoldRules>(*scheme, *m_lexer);
+    applyFolding();
 }
 
 void EditControl::restyleAll()
@@ -952,7 +961,9 @@ void EditControl::onStyleNeeded(int position)
 {
     if (!m_lexer) return;
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
-    const int firstLine = int(SendScintilla(SCI_LINEFROMPOSITION, endStyled));
+    int firstLine = int(SendScintilla(SCI_LINEFROMPOSITION, endStyled));
+    // Folding looks ahead: a change can alter the levels of lines above it.
+    if (CanFold()) firstLine -= foldLookBehind(firstLine);
     const long start = lineStart(firstLine);
     const int lastLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
     const long end = lastLine + 1 < SendScintilla(SCI_GETLINECOUNT) ? lineStart(lastLine + 1) : docLength();
@@ -966,6 +977,7 @@ void EditControl::onStyleNeeded(int position)
     });
     SendScintilla(SCI_STARTSTYLING, start, 0xFFL);
     SendScintilla(SCI_SETSTYLINGEX, end - start, reinterpret_cast<const char *>(m_styleBuf.data()));
+    if (CanFold()) updateFoldLevels(firstLine, lastLine, start);
     if (m_styleBuf.size() > (1u << 20)) std::vector<unsigned char>().swap(m_styleBuf);
 }
 
@@ -1094,6 +1106,11 @@ void EditControl::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
+    if (caretKey(e)) {
+        flushChange();
+        e->accept();
+        return;
+    }
     if (keyAtBreaks(e->key(), e->modifiers() & Qt::ShiftModifier)) {
         flushChange();
         e->accept();
@@ -1120,6 +1137,7 @@ void EditControl::mousePressEvent(QMouseEvent *e)
 {
     const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 0;
     emit MouseDown(button, shiftState(e->modifiers()), int(e->position().x()), int(e->position().y()));
+    if (addCaretAtClick(e)) return;
     QsciScintilla::mousePressEvent(e);
 }
 

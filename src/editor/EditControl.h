@@ -1,6 +1,7 @@
 #pragma once
 #include "CodeList.h"
 #include "DisplayBreaks.h"
+#include "FoldRules.h"
 #include "SchemeLexer.h"
 #include "TextCodec.h"
 
@@ -166,6 +167,39 @@ public:
     bool HiddenCharsShown() const { return m_showHidden; }
     bool HasBookmark(int line) const;
 
+    // --- Folding (EditControlFolding.cpp) -----------------------------------------------
+    // Blocks fold where the language's definition has folding rules; levels are computed as
+    // lines are styled. Lines are the text's lines.
+    bool Folding() const { return m_folding; }
+    void SetFolding(bool on);
+    bool CanFold() const { return m_folding && m_foldRules && m_foldRules->active(); }
+    // Folds (or unfolds) the block at the caret; folding again folds the enclosing block.
+    void FoldBlock(bool fold);
+    void FoldAll(bool fold);
+    // Shows `depth` levels of blocks and folds every deeper one.
+    void FoldToLevel(int depth);
+    // The first lines of the folded blocks, and folding them again (after a session).
+    QList<int> FoldedLines() const;
+    void SetFoldedLines(const QList<int> &lines);
+    // Widens the selection over the folded block whose first line it ends on, so that line
+    // commands act on the whole block.
+    void SelectFoldedBlocks();
+
+    // --- Views (EditControlViews.cpp) ---------------------------------------------------
+    // Shows the document of `other` (shared, not copied: one text, one undo history) with the
+    // same appearance and language; called again after `other` loaded another file.
+    void ShowDocumentOf(const EditControl &other);
+
+    // --- Several carets (EditControlCarets.cpp) -----------------------------------------
+    int SelectionCount() const;
+    // A caret on the line above the topmost (below the bottommost) one, at the same column.
+    void AddCaret(bool below);
+    // Adds the next occurrence of the main selection (the word at the caret when empty).
+    void SelectNextOccurrence();
+    void SelectAllOccurrences();
+    // Back to the main caret and its selection.
+    void SingleCaret();
+
     // Search state used by the find commands.
     QString FindText;
     QString ReplText;
@@ -235,6 +269,21 @@ private:
     void updateLeftMarginWidth();
     void showCodeList();
     void restyleAll();
+    void makeLexer(const QString &name);
+    void applyFolding();
+    int foldLookBehind(int firstLine);
+    // Delete Line on the first line of a folded block deletes the block (true: done).
+    bool deleteFoldedBlock();
+    void updateFoldLevels(int firstLine, int lastLine, long start);
+    void setupCarets();
+    // Paste with several carets: one clipboard line each when the counts agree (true: done).
+    bool pasteLinePerCaret();
+    // Delete Line with several carets deletes the line of each (true: done).
+    bool deleteCaretLines();
+    // Ctrl+click in the text adds a caret there (true: handled).
+    bool addCaretAtClick(QMouseEvent *e);
+    // Keys for several carets: Escape and paste (true: handled).
+    bool caretKey(QKeyEvent *e);
     bool runCommand(int command, const QVariant &data);
 
     // Positions (bytes) and columns (UTF-16 units). lineStart and lineEndPos take the
@@ -294,6 +343,8 @@ private:
 
     QString m_language;
     std::unique_ptr<SchemeLexer> m_lexer;
+    std::unique_ptr<FoldRules> m_foldRules; // refers to m_lexer
+    bool m_folding = true;
     std::vector<unsigned char> m_styleBuf;
     std::array<quint32, ColorSlot::Count> m_colors{};
     std::array<int, TokenStyle::Count> m_fontStyles{};

@@ -200,7 +200,9 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 130: convertTabs(false); break;
     case 136: selectWholeLineText(); break;
     case 137: SendScintilla(SCI_SETSEL, 0L, docLength()); break;
-    case 140: SendScintilla(SCI_PASTE); break;
+    case 140:
+        if (!pasteLinePerCaret()) SendScintilla(SCI_PASTE);
+        break;
     case 144: SendScintilla(SCI_PAGEUP); break;
     case 146: SendScintilla(SCI_PAGEDOWN); break;
     case 147:
@@ -212,6 +214,7 @@ bool EditControl::runCommand(int command, const QVariant &data)
     case 155: SendScintilla(SCI_LINEEND); break;
     case 157: SendScintilla(SCI_LINEDOWN); break;
     case 160:
+        if (deleteCaretLines() || deleteFoldedBlock()) break;
         if (HasDisplayBreaks()) {
             // The whole line with its line end, however many pieces it is shown in.
             const int line = textLineOf(SendScintilla(SCI_GETCURRENTPOS));

@@ -24,6 +24,28 @@ std::optional<QString> readList(const XmlElement &parent, const char *tag, bool 
     *hasEntries = !parts.isEmpty();
     return parts.join(QLatin1Char('\n'));
 }
+
+// The optional folding rules; a definition without them does not fold.
+void readFolding(const XmlElement &folding, LanguageScheme &s)
+{
+    if (folding.isNull())
+        return;
+    const QString by = folding.FindChild(QStringLiteral("foldby")).Content().trimmed().toLower();
+    s.FoldBy = by == QLatin1String("indentation") ? LanguageScheme::FoldIndentation
+               : by == QLatin1String("tags")      ? LanguageScheme::FoldTags
+                                                  : LanguageScheme::FoldMarkers;
+    const struct { const char *tag; QString *target; } lists[] = {
+        {"foldstartlist", &s.FoldStarts}, {"foldendlist", &s.FoldEnds},
+        {"foldmiddlelist", &s.FoldMiddles}, {"foldskiplist", &s.FoldSkips},
+    };
+    for (const auto &l : lists) {
+        bool has = false;
+        if (const auto list = readList(folding, l.tag, &has); list && has)
+            *l.target = *list;
+    }
+    const QString comments = folding.FindChild(QStringLiteral("foldcomments")).Content().trimmed().toLower();
+    s.FoldComments = comments == QLatin1String("yes") || comments == QLatin1String("true");
+}
 }
 
 QStringList LanguageScheme::entries(const QString &list)
@@ -89,6 +111,7 @@ bool RegisterLanguageFile(const QString &path)
     s.StatementTerminator = term.Content();
     s.IsCaseSensitive = cs.Content() == QLatin1String("casesensitive");
     s.SchemeStyle = style.Content() == QLatin1String("SGML") ? LanguageScheme::Sgml : LanguageScheme::Ordinary;
+    readFolding(hl.FindChild(QStringLiteral("folding")), s);
     EditControlGlobals::RegisterScheme(root.AttributeValue("name"), s);
     return true;
 }

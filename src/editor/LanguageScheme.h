@@ -27,6 +27,18 @@ public:
     QString TagEntityList;
     int SchemeStyle = Ordinary;
 
+    // Folding (the optional <folding> element): how blocks are found, and the markers that open,
+    // close, close-and-reopen or are to be passed over; "^" before an entry ties it to the
+    // line's start, "$" after it to the line's end. FoldComments folds runs of comment lines
+    // and block comments over several lines.
+    enum FoldKind { FoldNone = 0, FoldMarkers = 1, FoldIndentation = 2, FoldTags = 3 };
+    int FoldBy = FoldNone;
+    QString FoldStarts;
+    QString FoldEnds;
+    QString FoldMiddles;
+    QString FoldSkips;
+    bool FoldComments = false;
+
     // A list property split into its entries.
     static QStringList entries(const QString &list);
 };

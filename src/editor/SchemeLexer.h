@@ -33,6 +33,9 @@ public:
     int lex(const char *text, qsizetype n, int state, unsigned char *styles, const LineEndFn &lineEnd = {}) const;
 
     bool isWordChar(unsigned char c) const { return m_wordChar[c]; }
+    // What a line-start state says: outside comments, strings and tags; inside a block comment.
+    static bool isCodeState(int state) { return (state & 0xFF) == 0; }
+    static bool isBlockCommentState(int state) { return (state & 0xFF) == 1; }
     bool isCaseSensitive() const { return m_caseSensitive; }
     // The listed spelling of a keyword or scope word (matched without regard to case when the
     // language ignores case); empty when the word is not listed.

@@ -46,3 +46,28 @@ TEST(SessionSaving, RestoreTellsWhichEntryWasCurrent)
     EXPECT_EQ(all, QStringList({"/d/a.txt", "/d/b.txt", "/d/c.txt"}));
     EXPECT_EQ(current, QStringList({"/d/b.txt"}));
 }
+
+// A document's folded blocks come back with it; entries written before folding existed (no
+// "folds") and broken lists open the document without folds.
+TEST(SessionSaving, FoldedBlocksRoundTrip)
+{
+    const QString path = TestEnv::appDir() + "Sessions/folds.svs";
+    const SessionSaving::Entry active{SessionSaving::Entry::Editor, "/d/a.c", {3, 10, 42}};
+    const QList<SessionSaving::Entry> others{{SessionSaving::Entry::Editor, "/d/b.c", {}},
+                                             {SessionSaving::Entry::Browser, "http://x", {}}};
+    ASSERT_TRUE(SessionSaving::SaveSession(&active, others, path));
+    QList<QList<int>> folds;
+    QStringList opened;
+    SessionSaving::RestoreSessionEntries(path, [&](const SessionSaving::Entry &e, bool) {
+        opened << e.value;
+        folds << e.folds;
+    });
+    EXPECT_EQ(opened, (QStringList{"/d/a.c", "/d/b.c", "http://x"}));
+    EXPECT_EQ(folds, (QList<QList<int>>{{3, 10, 42}, {}, {}}));
+
+    TestEnv::writeFile(path, "<session><editor current=\"true\">/d/old.c</editor>"
+                             "<editor folds=\"2,x,-1,7\">/d/odd.c</editor></session>");
+    folds.clear();
+    SessionSaving::RestoreSessionEntries(path, [&](const SessionSaving::Entry &e, bool) { folds << e.folds; });
+    EXPECT_EQ(folds, (QList<QList<int>>{{}, {2, 7}}));
+}
