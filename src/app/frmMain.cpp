@@ -19,6 +19,7 @@
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "PanelFrame.h"
+#include "SymbolTracker.h"
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
@@ -123,6 +124,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_switcher = new WindowSwitcher(this);
     RegisterFrameCommands(this, *m_commands, m_switcher);
     m_panel = new PanelFrame(this);
+    new SymbolTracker(this);
     (new WebWindows(this))->RegisterCommands();
     buildScripting();
     new Configuration(*this, this);

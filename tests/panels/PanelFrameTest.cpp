@@ -249,7 +249,7 @@ TEST_F(PanelFrameTest, APageSizesWhatIsPutIntoIt)
 {
     start();
     ASSERT_TRUE(Services::panels);
-    EXPECT_EQ(Services::panels->SheetPage(7), nullptr);
+    EXPECT_EQ(Services::panels->SheetPage(PanelFrame::kSheets), nullptr);
     EXPECT_EQ(Services::panels->SheetPage(-1), nullptr);
     for (int i = 3; i < PanelFrame::kSheets; ++i) {
         QWidget *page = Services::panels->SheetPage(i);
