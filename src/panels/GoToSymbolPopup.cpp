@@ -3,6 +3,7 @@
 #include "ResStrings.h"
 #include "SymbolListModel.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 SymbolTracker::SymbolTracker(QMainWindow *main) : QObject(main), m_main(main), m_model(new SymbolListModel(this))
@@ -93,7 +94,7 @@ void SymbolTracker::followActiveDocument()
     m_doc = doc;
     m_stale = true;
     if (doc)
-        m_textConnection = connect(doc->txtText, &QsciScintilla::textChanged, this, [this] {
+        m_textConnection = connect(doc->txtText, &EditControl::Change, this, [this] {
             m_stale = true;
             if (wanted())
                 m_pause.start(PauseMs);

@@ -61,7 +61,7 @@ QStringList SymbolList::CtagsArguments(const QString &ctagsLanguage, const QStri
     return {QStringLiteral("--options=NONE"), QStringLiteral("--quiet=yes"),
             QStringLiteral("--output-format=json"), QStringLiteral("--fields=+n+K+S"),
             QStringLiteral("--sort=no"), QStringLiteral("--language-force=") + ctagsLanguage,
-            QStringLiteral("-f"), QStringLiteral("-"), QStringLiteral("--"), file};
+            QStringLiteral("-f"), QStringLiteral("-"), file};
 }
 
 bool SymbolList::IsListedKind(const QString &ctagsLanguage, const QString &kind)

@@ -22,7 +22,8 @@ namespace SymbolList {
 // language has no symbols worth listing (plain text, JSON, XML).
 QString CtagsLanguage(const QString &language);
 // Arguments for ctags reading `file` as `ctagsLanguage`: JSON lines on standard output, the
-// user's own ctags options left out so the output is what this reader expects.
+// user's own ctags options left out so the output is what this reader expects. `file` must be
+// an absolute path (ctags takes no "--"), so it can never be read as an option.
 QStringList CtagsArguments(const QString &ctagsLanguage, const QString &file);
 // The listed entries of ctags' JSON output (one object per line), in source order. Variables,
 // fields, parameters and the like are left out; lines that are not tags are skipped.

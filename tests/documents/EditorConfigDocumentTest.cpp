@@ -1,5 +1,6 @@
 // .editorconfig in the running program: what opening, saving and a new document's first save do,
 // the status-bar section, what the user sets by hand, and a broken file said once.
+#include "Documents.h"
 #include "EditControl.h"
 #include "FileFormatCommands.h"
 #include "ResStrings.h"

@@ -94,7 +94,7 @@ TEST(EditorConfigText, TrailingBlanksAndLineEnds)
 {
     using Ranges = QList<std::pair<qsizetype, qsizetype>>;
     const struct { QByteArray text; Ranges blanks; } cases[] = {
-        {"a  \nb\t\r\nc \rd", {{10, 11}, {1, 3}}},
+        {"a  \nb\t\r\nc \rd", {{9, 10}, {5, 6}, {1, 3}}},
         {"x \t ", {{1, 4}}},
         {"  \n\n", {{0, 2}}},
         {"clean\r\n", {}},

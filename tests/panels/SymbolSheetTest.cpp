@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTreeView>
 
 namespace {
@@ -94,8 +95,10 @@ TEST_F(SymbolSheetTest, ListsTheActiveDocumentAndFollowsEdits)
     // Typing at the end of the unsaved text adds a function once typing pauses.
     doc->txtText->setFocus();
     doc->txtText->SetSel({11, 0, 11, 0}, true);
-    type(doc->txtText, QStringLiteral("\nvoid added(void) {}\n"));
-    ASSERT_TRUE(WaitUntil([&] { return shown(m).contains(QStringLiteral("added")); }, 15000));
+    key(Qt::Key_Return);
+    type(doc->txtText, QStringLiteral("void added(void) {}"));
+    ASSERT_TRUE(WaitUntil([&] { return shown(m).contains(QStringLiteral("added")); }, 15000))
+        << doc->txtText->Text().toStdString() << "|" << sheet->Status().toStdString() << "|" << tracker()->ReadsDone();
 
     // Sorted by name.
     sheet->SortBox()->click();

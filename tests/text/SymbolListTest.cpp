@@ -26,7 +26,7 @@ bool haveCtags()
 // broken lines, data members of the C family and anonymous blocks go.
 TEST(SymbolList, ReadsCtagsJsonInSourceOrder)
 {
-    const QByteArray out = R"({"_type": "ptag", "name": "JSON_OUTPUT_VERSION", "path": "0.0"}
+    const QByteArray out = R"J({"_type": "ptag", "name": "JSON_OUTPUT_VERSION", "path": "0.0"}
 {"_type": "tag", "name": "zeta", "path": "a", "line": 9, "kind": "function", "signature": "(void)"}
 {"_type": "tag", "name": "Point", "path": "a", "line": 2, "kind": "struct"}
 {"_type": "tag", "name": "x", "path": "a", "line": 3, "kind": "member", "scope": "Point", "scopeKind": "struct"}
@@ -36,12 +36,12 @@ TEST(SymbolList, ReadsCtagsJsonInSourceOrder)
 not json at all
 {"_type": "tag", "name": "broken", "line": 4
 {"_type": "tag", "name": "noline", "kind": "function"}
-)";
+)J";
     EXPECT_EQ(names(SymbolList::ParseCtagsJson(out, QStringLiteral("C"))),
               (QStringList{"Point@2", "Point::draw@5", "zeta@9"}));
     // In Python a member is a method and is listed.
-    const QByteArray py = R"({"_type": "tag", "name": "run", "line": 4, "kind": "member", "scope": "Job", "scopeKind": "class"}
-{"_type": "tag", "name": "Job", "line": 1, "kind": "class"})";
+    const QByteArray py = R"J({"_type": "tag", "name": "run", "line": 4, "kind": "member", "scope": "Job", "scopeKind": "class"}
+{"_type": "tag", "name": "Job", "line": 1, "kind": "class"})J";
     EXPECT_EQ(names(SymbolList::ParseCtagsJson(py, QStringLiteral("Python"))), (QStringList{"Job@1", "Job::run@4"}));
 }
 
