@@ -3,7 +3,7 @@
 #include "ResStrings.h"
 #include "SymbolListModel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +11,14 @@
 #include <QVBoxLayout>
 
 GoToSymbolPopup::GoToSymbolPopup(QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_model(new SymbolListModel(this))
+    : QFrame(parent), m_model(new SymbolListModel(this))
 {
+    // A child of the main window laid over the document rather than a popup window: popups
+    // need a keyboard grab, which some displays refuse (then they close at once).
     setObjectName(QStringLiteral("frmGoToSymbol"));
     setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    hide();
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
@@ -41,6 +45,11 @@ GoToSymbolPopup::GoToSymbolPopup(QWidget *parent)
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoToSymbolPopup::pickFirst);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &i) { go(i.row()); });
+    // The focus going anywhere else closes it, as a click outside a popup would.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isVisible() && now && now != m_filter && !isAncestorOf(now))
+            hide();
+    });
 }
 
 void GoToSymbolPopup::Open(QWidget *over)
@@ -48,10 +57,10 @@ void GoToSymbolPopup::Open(QWidget *over)
     m_filter->clear();
     const int w = std::min(over->width() - 20, std::max(360, over->width() / 2));
     const int h = std::min(over->height() - 20, 320);
-    const QPoint top = over->mapToGlobal(QPoint((over->width() - w) / 2, 10));
+    const QPoint top = over->mapTo(parentWidget(), QPoint((over->width() - w) / 2, 10));
     setGeometry(top.x(), top.y(), std::max(w, 200), std::max(h, 120));
     show();
-    activateWindow();
+    raise();
     m_filter->setFocus();
     pickFirst();
 }
