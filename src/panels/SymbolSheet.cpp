@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 SymbolSheet::SymbolSheet(SymbolListModel *model, QWidget *parent) : QWidget(parent), m_model(model)
@@ -25,17 +25,26 @@ SymbolSheet::SymbolSheet(SymbolListModel *model, QWidget *parent) : QWidget(pare
     m_sort = new QCheckBox(ResString(343), this);
     m_sort->setObjectName(QStringLiteral("chkSymbolSort"));
     m_sort->setChecked(model->SortedByName());
-    m_list = new QTreeView(this);
+    // A table, not a tree: a tree lays out every row when the list is replaced (tens of
+    // milliseconds for a large file), a table only the rows in view.
+    m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("lvSymbols"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true); // long lists lay out without measuring every row
-    m_list->setAllColumnsShowFocus(true);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->setModel(model);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(SymbolListModel::NameColumn, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(SymbolListModel::KindColumn, QHeaderView::ResizeToContents);
-    m_list->header()->setSectionResizeMode(SymbolListModel::LineColumn, QHeaderView::ResizeToContents);
+    QHeaderView *header = m_list->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(SymbolListModel::NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(SymbolListModel::KindColumn, QHeaderView::Interactive);
+    header->setSectionResizeMode(SymbolListModel::LineColumn, QHeaderView::Interactive);
+    header->resizeSection(SymbolListModel::KindColumn, m_list->fontMetrics().horizontalAdvance(QStringLiteral("function  ")));
+    header->resizeSection(SymbolListModel::LineColumn, m_list->fontMetrics().horizontalAdvance(QStringLiteral("000000  ")));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblSymbolStatus"));
     m_status->setWordWrap(true);
@@ -46,8 +55,8 @@ SymbolSheet::SymbolSheet(SymbolListModel *model, QWidget *parent) : QWidget(pare
 
     connect(m_filter, &QLineEdit::textChanged, model, &SymbolListModel::SetFilter);
     connect(m_sort, &QCheckBox::toggled, model, &SymbolListModel::SetSortedByName);
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex &i) { goToRow(i.row()); });
-    connect(m_list, &QTreeView::activated, this, [this](const QModelIndex &i) { goToRow(i.row()); });
+    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) { goToRow(i.row()); });
+    connect(m_list, &QTableView::activated, this, [this](const QModelIndex &i) { goToRow(i.row()); });
 }
 
 void SymbolSheet::SetStatus(const QString &text)

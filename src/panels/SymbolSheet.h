@@ -4,7 +4,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QTreeView;
+class QTableView;
 class SymbolListModel;
 
 // The Symbols sheet of the side panel: a filter line, "sort by name", the list and a line that
@@ -15,7 +15,7 @@ class SymbolSheet : public QWidget
 public:
     SymbolSheet(SymbolListModel *model, QWidget *parent);
     QLineEdit *FilterBox() const { return m_filter; }
-    QTreeView *List() const { return m_list; }
+    QTableView *List() const { return m_list; }
     QCheckBox *SortBox() const { return m_sort; }
     void SetStatus(const QString &text);
     QString Status() const;
@@ -31,6 +31,6 @@ private:
     SymbolListModel *m_model;
     QLineEdit *m_filter;
     QCheckBox *m_sort;
-    QTreeView *m_list;
+    QTableView *m_list;
     QLabel *m_status;
 };

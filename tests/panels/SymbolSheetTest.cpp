@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 const char *kSource = "struct point { int x; };\n"            // 1
@@ -119,7 +119,7 @@ TEST_F(SymbolSheetTest, FilterBoxAndClickGoToTheSymbol)
     panel()->ShowSheet(SymbolTracker::kSheet);
     SymbolSheet *sheet = tracker()->Sheet();
     ASSERT_TRUE(sheet);
-    QTreeView *list = sheet->List();
+    QTableView *list = sheet->List();
     ASSERT_TRUE(WaitUntil([&] { return list->model()->rowCount() == 3; }, 15000));
     QTest::mouseClick(sheet->FilterBox(), Qt::LeftButton);
     type(sheet->FilterBox(), QStringLiteral("BETA"));
