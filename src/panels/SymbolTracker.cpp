@@ -88,8 +88,15 @@ bool SymbolTracker::wanted() const
 void SymbolTracker::followActiveDocument()
 {
     frmProgramming *doc = Services::frame ? Services::frame->ActiveDocument() : nullptr;
-    if (doc == m_doc)
+    if (doc == m_doc) {
+        // Another language (the Language menu gives the focus back to the text) reads anew.
+        if (doc && !m_stale && doc->Language() != m_readLanguage) {
+            m_stale = true;
+            if (wanted())
+                scheduleRead();
+        }
         return;
+    }
     disconnect(m_textConnection);
     m_doc = doc;
     m_stale = true;
@@ -130,6 +137,7 @@ void SymbolTracker::startRead()
         text = QByteArray(p, qsizetype(t->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
     }
     const QString language = m_doc->Language();
+    m_readLanguage = language;
     m_reading = true;
     m_readAgain = false;
     m_stale = false;

@@ -14,7 +14,7 @@ class frmProgramming;
 
 // The symbol list of the active document: reads it with the tags program off the window thread
 // whenever someone looks (the Symbols sheet is shown or Go to Symbol is open), again when typing
-// pauses and when another document becomes active. Builds the sheet when it is first shown and
+// pauses, when another document becomes active and when its language changed. Builds the sheet when it is first shown and
 // registers Go to Symbol.
 class SymbolTracker : public QObject
 {
@@ -53,6 +53,7 @@ private:
     GoToSymbolPopup *m_popup = nullptr;
     QPointer<frmProgramming> m_doc;
     QMetaObject::Connection m_textConnection;
+    QString m_readLanguage; // of the last read
     QTimer m_pause;
     Worker m_worker{this};
     bool m_reading = false;

@@ -104,10 +104,11 @@ TEST_F(SymbolSheetTest, ListsTheActiveDocumentAndFollowsEdits)
     sheet->SortBox()->click();
     EXPECT_EQ(shown(m), (QStringList{"added", "area", "beta_value", "point"}));
 
-    // A language without symbols says so.
+    // Another language, chosen while the focus is away from the text (as from the Language
+    // menu), is read when it comes back; one without symbols says so.
+    sheet->FilterBox()->setFocus();
     doc->SetLanguage(QString());
     doc->txtText->setFocus();
-    type(doc->txtText, QStringLiteral(" "));
     ASSERT_TRUE(WaitUntil([&] { return sheet->Status() == ResString(347); }, 15000));
     EXPECT_EQ(m->rowCount(), 0);
 }
