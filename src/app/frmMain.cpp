@@ -22,6 +22,7 @@
 #include "Forms.h"
 #include "LoadSettings.h"
 #include "PanelFrame.h"
+#include "SymbolTracker.h"
 #include "Prompts.h"
 #include "ResStrings.h"
 #include "SessionSaving.h"
@@ -131,6 +132,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     RegisterFrameCommands(this, *m_commands, m_switcher);
     StartupTrace::Mark("  languages menu, editing and frame commands");
     m_panel = new PanelFrame(this);
+    new SymbolTracker(this);
     StartupTrace::Mark("  side panel");
     (new WebWindows(this))->RegisterCommands();
     StartupTrace::Mark("  browser window commands");

@@ -1,6 +1,7 @@
 #include "FileFormatCommands.h"
 
 #include "CommandRegistration.h"
+#include "ResStrings.h"
 #include "EditControl.h"
 #include "Services.h"
 #include "TextCodec.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -54,6 +56,7 @@ FileFormatCommands *FileFormatCommands::Register(FrameService &frame)
     reg.SetRule(commands->saveMenu()->menuAction(), EnabledWhen::DocumentActive);
     reg.AddStatusSection(commands->encodingSection(), 3);
     reg.AddStatusSection(commands->lineEndSection(), 4);
+    reg.AddStatusSection(commands->editorConfigSection(), 5);
     commands->Update();
     return commands;
 }
@@ -119,6 +122,9 @@ FileFormatCommands::FileFormatCommands(QWidget *frame, std::function<frmProgramm
     encodingMenu->addMenu(m_save);
     m_encodingSection = sectionButton(frame, "sbEncoding", 562, encodingMenu);
     m_lineEndSection = sectionButton(frame, "sbLineEnds", 563, m_lineEnds);
+    m_editorConfigSection = new QLabel(frame);
+    m_editorConfigSection->setObjectName(QStringLiteral("sbEditorConfig"));
+    m_editorConfigSection->setContentsMargins(4, 0, 4, 0);
 }
 
 void FileFormatCommands::Update()
@@ -126,6 +132,16 @@ void FileFormatCommands::Update()
     const frmProgramming *doc = m_active();
     m_encodingSection->setVisible(doc);
     m_lineEndSection->setVisible(doc);
+    const bool rules = doc && doc->EditorRules().any();
+    m_editorConfigSection->setVisible(rules);
+    if (rules) {
+        // The nearest file in the section (shortened in the middle), every file and property in the tip.
+        const EditorConfigRules &r = doc->EditorRules();
+        const QString nearest = r.sources.value(0);
+        const QString shown = m_editorConfigSection->fontMetrics().elidedText(nearest, Qt::ElideMiddle, 260);
+        m_editorConfigSection->setText(ResStringFormat(355, shown));
+        m_editorConfigSection->setToolTip(ResStringFormat(356, r.sources.join(QLatin1Char('\n')), r.properties.join(QLatin1Char('\n'))));
+    }
     if (!doc)
         return;
     m_encodingSection->setText(EncodingName(doc->txtText->Encoding()));

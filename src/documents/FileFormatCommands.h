@@ -3,6 +3,7 @@
 #include <functional>
 
 class FrameService;
+class QLabel;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -10,7 +11,7 @@ class frmProgramming;
 
 // Encodings and line ends of the active document: the menus that reopen or save it with an
 // encoding and convert its line ends, and the two status-bar sections that show both and open
-// the same menus. Each command acts on the document `activeDocument` names at the time.
+// the same menus, and the section that names the .editorconfig it follows. Each command acts on the document `activeDocument` names at the time.
 class FileFormatCommands : public QObject
 {
 public:
@@ -25,6 +26,8 @@ public:
     QMenu *lineEndMenu() const { return m_lineEnds; }
     QToolButton *encodingSection() const { return m_encodingSection; }
     QToolButton *lineEndSection() const { return m_lineEndSection; }
+    // The .editorconfig the active document follows; hidden when none applies.
+    QLabel *editorConfigSection() const { return m_editorConfigSection; }
     // The sections follow the active document; hidden without one.
     void Update();
     // The sections' texts, "" while hidden.
@@ -38,4 +41,5 @@ private:
     QMenu *m_lineEnds = nullptr;
     QToolButton *m_encodingSection = nullptr;
     QToolButton *m_lineEndSection = nullptr;
+    QLabel *m_editorConfigSection = nullptr;
 };

@@ -450,6 +450,7 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
     m_changed = false;
     SetCaption(caption);
     updateLongLineBar();
+    applyEditorConfig(path, false);
     return true;
 }
 
@@ -531,6 +532,7 @@ bool frmProgramming::Save(bool setFocusIfUnsaved)
     }
     if (!confirmOverwrite())
         return false;
+    applySaveRules();
     // A failed write keeps the document changed and under its name.
     if (!writeTo(m_curFilename))
         return false;
@@ -581,6 +583,9 @@ bool frmProgramming::SaveAs(const QString &initDir)
             continue; // the dialog opens anew
         if (answer == ReadOnlyAnswer::Stop)
             return false;
+        if (chosen != m_curFilename)
+            applyEditorConfig(chosen, m_curFilename.isEmpty());
+        applySaveRules();
         if (!writeTo(chosen))
             return false;
         m_changedBeyondText = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "DiskFileState.h"
+#include "EditorConfig.h"
 #include "TextCodec.h"
 
 #include <QPointer>
@@ -107,6 +108,10 @@ public:
     bool Loading() const;
     static constexpr qint64 kBackgroundLoadSize = qint64(4) << 20;
 
+    // What the .editorconfig files above the file ask of it (frmProgrammingEditorConfig.cpp):
+    // read when the file is loaded and when a new document is first saved.
+    const EditorConfigRules &EditorRules() const { return m_rules; }
+
     // Applies the editor settings (colours, fonts, tabs, margins) to the control.
     void ApplySettings();
     // Called by the main window when the document becomes active / loses the activation.
@@ -139,6 +144,13 @@ private:
     void setWatchedPath(const QString &path);
     // Deletes the recovery file this window wrote: its text is saved, reloaded or given up.
     void dropRecoveryFile();
+    // Reads the rules for `path` and applies indentation, tabs, typed line ends and (for a new
+    // file or one without a byte-order mark or telling bytes) the encoding, except what the user
+    // set in this document by hand. A malformed .editorconfig is named once per session.
+    void applyEditorConfig(const QString &path, bool newFile);
+    // Before a save: trailing blanks, the final line end and the line-end style as the rules
+    // ask, as one undo step; a conversion of line ends is said in the status bar.
+    void applySaveRules();
     // Asks whether to overwrite a file another program changed since the last load or save.
     bool confirmOverwrite();
     // Asks about a read-only target: save under another name, make it writable, or stop.
@@ -159,6 +171,10 @@ private:
     bool m_saveFailedOnClose = false;
     bool m_saving = false;
     DiskFileState m_disk;
+    EditorConfigRules m_rules;
+    // Set by hand in this document: the rules do not change them any more.
+    bool m_handLineEnd = false;
+    bool m_handEncoding = false;
     QString m_recoveryFile;
     QTimer *m_diskTimer = nullptr;
 };

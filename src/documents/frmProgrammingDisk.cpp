@@ -125,12 +125,14 @@ void frmProgramming::ReopenWithEncoding(TextEncoding encoding)
                                                  QStringLiteral("Scrivolant"))
                          != MsgResult::Yes)
         return;
+    m_handEncoding = true;
     ReloadFromDisk(encoding);
 }
 
 bool frmProgramming::SaveWithEncoding(TextEncoding encoding)
 {
     const TextEncoding old = txtText->Encoding();
+    m_handEncoding = true;
     txtText->SetEncoding(encoding);
     const bool saved = Save();
     if (!saved)
@@ -140,6 +142,7 @@ bool frmProgramming::SaveWithEncoding(TextEncoding encoding)
 
 void frmProgramming::ConvertLineEnds(LineEnding ending)
 {
+    m_handLineEnd = true;
     txtText->SendScintilla(QsciScintillaBase::SCI_CONVERTEOLS,
                            ending == LineEnding::CrLf ? QsciScintillaBase::SC_EOL_CRLF
                            : ending == LineEnding::Cr ? QsciScintillaBase::SC_EOL_CR

@@ -157,7 +157,8 @@ void PanelFrame::build()
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuSelect"));
     for (int i = 0; i < kSheets; ++i) {
-        m_entries[i] = m_menu->addAction(ResString(230 + 2 * i));
+        // The Symbols sheet came after the seven numbered ones.
+        m_entries[i] = m_menu->addAction(ResString(i < 7 ? 230 + 2 * i : 340));
         m_entries[i]->setObjectName(QStringLiteral("mnuPanel%1").arg(i));
         m_entries[i]->setCheckable(true);
         connect(m_entries[i], &QAction::triggered, this, [this, i] { SelectPanel(i); });

@@ -14,7 +14,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 
-// The side panel `picPanels`: docked at the main window's right or left edge, or hidden; seven
+// The side panel `picPanels`: docked at the main window's right or left edge, or hidden; eight
 // sheets of which one is in front, picked from the menu of the caption button; a gripper along
 // the inner edge to drag the width (docked right) with a toggle that narrows the panel to the
 // gripper and widens it again. Its four settings are read when it is built and stored by
@@ -25,7 +25,7 @@ class PanelFrame : public QWidget, public PanelService
     Q_PROPERTY(int PanelState READ PanelState WRITE SetPanelState)
 public:
     enum Align { AlignLeft = 3, AlignRight = 4 };
-    static constexpr int kSheets = 7;
+    static constexpr int kSheets = 8;
     static constexpr int kGripperTwips = 140;
 
     // Puts the panel beside the central widget of `main` and reads its settings. When the frame

@@ -251,9 +251,10 @@ TEST_F(PanelFrameTest, APageSizesWhatIsPutIntoIt)
 {
     start();
     ASSERT_TRUE(Services::panels);
-    EXPECT_EQ(Services::panels->SheetPage(7), nullptr);
+    EXPECT_EQ(Services::panels->SheetPage(PanelFrame::kSheets), nullptr);
     EXPECT_EQ(Services::panels->SheetPage(-1), nullptr);
-    for (int i = 3; i < PanelFrame::kSheets; ++i) {
+    // The help's pages; the Symbols sheet (7) fills its own page when first shown.
+    for (int i = 3; i < 7; ++i) {
         QWidget *page = Services::panels->SheetPage(i);
         ASSERT_TRUE(page);
         if (!page->layout())

@@ -1,0 +1,20 @@
+#pragma once
+#include "SymbolList.h"
+
+// What reading a text's symbols gave: the entries, or why there are none.
+struct SymbolScanResult {
+    enum Status { Listed, NoSymbols, Unsupported, NoProgram, Failed };
+    Status status = Unsupported;
+    QList<SymbolEntry> symbols;
+    QString detail; // for Failed: what the tags program said
+    qint64 elapsedMs = 0;
+};
+
+// Reads the symbols of `utf8` (a document's current text, saved or not) in `language` (one of
+// ours) with Universal Ctags. Blocking: call it off the window thread. The text goes to a
+// private temporary file (owner-only) that is removed at once; the program runs with an
+// argument list, never through a shell.
+SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language);
+
+// The tags program to run: $SCRIVOLANT_CTAGS when set (tests), else "ctags" on the PATH.
+QString CtagsProgram();
