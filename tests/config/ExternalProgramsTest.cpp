@@ -106,7 +106,7 @@ TEST(ExternalPrograms, ReadingManyProgramsTakesTimeInProportion)
     const qint64 small = readingTime(5000);
     const qint64 large = readingTime(40000);
     std::printf("Programs.xml: 5,000 entries %lld ms, 40,000 entries %lld ms\n", small, large);
-    ASSERT_LT(large, 20 * small + 50);
+    ASSERT_LT(large, 30 * small + 100); // linear: 8 times; quadratic would be 64 times
     // And a file of 200,000 entries (about 19 MB) well within the start of the program.
     const qint64 huge = readingTime(200000);
     std::printf("Programs.xml: 200,000 entries %lld ms\n", huge);

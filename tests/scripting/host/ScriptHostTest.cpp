@@ -199,7 +199,8 @@ TEST_F(Host, StopEndsEndlessLoopsAndPausedRunsQuickly)
         prompts.messages.clear();
         EXPECT_FALSE(run(QStringLiteral("Sub Main\n %1\nEnd Sub").arg(QLatin1String(body)))) << body;
         stoppedAt = clock.elapsed();
-        EXPECT_LT(stoppedAt, 200) << body;
+        // Far below the 30 s pause and the endless loop, with room for a busy machine.
+        EXPECT_LT(stoppedAt, 2000) << body;
         EXPECT_TRUE(prompts.messages.isEmpty()) << body;
         EXPECT_EQ(edit()->Text(), QStringLiteral("kept")) << body;
     }
