@@ -122,9 +122,11 @@ void RecordedMacros::update()
         m_record->setCheckable(true);
         m_record->setChecked(on);
     }
+    // Playing stays on while nothing is recorded yet (the frame's rules switch it back on anyway):
+    // it then says how to record one.
     for (QAction *a : {m_play.data(), m_playTimes.data()})
         if (a)
-            a->setEnabled(!on && !m_last.isEmpty());
+            a->setEnabled(!on);
 }
 
 void RecordedMacros::Start()
@@ -151,6 +153,8 @@ int RecordedMacros::Play(int times)
 {
     ScriptHost &host = m_tools.Host();
     // Not from inside a macro (RunCommand "Tools.PlayRecordedMacro"): one run at a time.
+    if (m_last.isEmpty() && !m_recorder->IsRecording() && !host.isRunning() && Services::frame)
+        Services::frame->TimedStatusMsg(ResStringOrBuiltIn(379), 0); // the key is never silent
     if (m_last.isEmpty() || m_recorder->IsRecording() || host.isRunning())
         return 0;
     const int limit = times > 0 ? times : kMaxRepeats;

@@ -4,6 +4,7 @@
 #include "MacroRecorder.h"
 #include "MacroScript.h"
 #include "RecordedMacros.h"
+#include "ResStrings.h"
 #include "ScriptHostFixture.h"
 #include "ScriptTools.h"
 #include "WaitUntil.h"
@@ -163,6 +164,11 @@ TEST_F(MacroRecorderTest, NothingRecordedOpensNothing)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(recorded().Last().isEmpty());
     EXPECT_FALSE(w->findChild<ScriptTools *>()->Editor()->isVisible());
+    // Its play key then says why nothing happens instead of doing nothing silently.
+    edit()->SetText(QStringLiteral("kept"));
+    key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit()->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(w->StatusPanelText(1), ResStringOrBuiltIn(379));
 }
 
 TEST(MacroScriptText, StatementsAreCoalescedAndLiteralsQuoted)
