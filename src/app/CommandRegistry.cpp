@@ -1,5 +1,7 @@
 #include "CommandRegistry.h"
 #include "CommandNames.h"
+#include "Services.h"
+#include "frmProgramming.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -25,7 +27,13 @@ QAction *CommandRegistry::Register(const CommandInfo &info)
     if (!info.icon.isNull())
         a->setIcon(info.icon);
     if (info.run)
-        connect(a, &QAction::triggered, this, [run = info.run] { run(); });
+        // A command acts on the view that has the focus when the document is split.
+        connect(a, &QAction::triggered, this, [run = info.run] {
+            if (frmProgramming *doc = Services::frame ? Services::frame->ActiveDocument() : nullptr)
+                doc->RunOnActiveView(run);
+            else
+                run();
+        });
     QAction *before = nullptr;
     if (!info.before.isEmpty())
         for (QAction *x : menu->actions())

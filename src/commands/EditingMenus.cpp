@@ -90,11 +90,17 @@ void RegisterEditingCommands(FrameService &frame)
 
     // These commands are made for one selection: with several carets they say so instead of
     // acting on the main selection only.
+    // In a split document they act on the view that has the focus.
     auto single = [&frame](std::function<void()> f) {
         return [&frame, f = std::move(f)] {
             frmProgramming *d = frame.ActiveDocument();
-            if (!d || !RefuseSeveralSelections(frame, d->txtText))
+            if (!d)
                 f();
+            else
+                d->RunOnActiveView([&frame, &f, d] {
+                    if (!RefuseSeveralSelections(frame, d->txtText))
+                        f();
+                });
         };
     };
     auto doc = [onDocument, single](void (frmProgramming::*member)()) {

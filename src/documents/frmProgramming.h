@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class DocumentHost;
@@ -72,6 +73,10 @@ public:
     void CloseSplit();
     EditControl *SecondView() const { return m_second; }
     EditControl *ActiveView() const;
+    // Runs a command written for txtText on the focused view: while the second view has the
+    // focus, txtText takes its carets and selections for the command, the second view takes
+    // the result, and txtText gets its own back.
+    void RunOnActiveView(const std::function<void()> &command);
 
     // Saves under CurFilename, or asks for a name. Returns true when the text was written.
     bool Save(bool setFocusIfUnsaved = false);
@@ -160,6 +165,7 @@ private:
     DocumentHost *m_host;
     EditControl *m_second = nullptr;
     class QSplitter *m_splitter = nullptr;
+    bool m_onActiveView = false; // RunOnActiveView is running a command
     QTimer *timAutoSave = nullptr;
     QString m_curFilename;
     QString m_watchedPath;

@@ -5,11 +5,92 @@
 #include "EditControl.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QSplitter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// What one view shows of the shared text: its carets and selections and where it is scrolled.
+struct ViewState {
+    std::vector<std::pair<long, long>> selections; // caret, anchor
+    long main = 0;
+    long firstLine = 0;
+    long xOffset = 0;
+
+    static ViewState Of(EditControl &v)
+    {
+        ViewState s;
+        const long n = v.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS);
+        for (long i = 0; i < n; ++i)
+            s.selections.emplace_back(v.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARET, i),
+                                      v.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNANCHOR, i));
+        s.main = v.SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
+        s.firstLine = v.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        s.xOffset = v.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+        return s;
+    }
+    bool SameSelections(const ViewState &o) const { return selections == o.selections && main == o.main; }
+    void SelectIn(EditControl &v) const
+    {
+        if (selections.empty())
+            return;
+        // Positions taken before an edit may lie past the end now.
+        const long length = v.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        auto clamp = [length](long p) { return std::min(p, length); };
+        v.SendScintilla(QsciScintillaBase::SCI_SETSELECTION, clamp(selections[0].first), clamp(selections[0].second));
+        for (size_t i = 1; i < selections.size(); ++i)
+            v.SendScintilla(QsciScintillaBase::SCI_ADDSELECTION, clamp(selections[i].first), clamp(selections[i].second));
+        if (main < long(selections.size()))
+            v.SendScintilla(QsciScintillaBase::SCI_SETMAINSELECTION, main);
+    }
+    void ScrollIn(EditControl &v) const
+    {
+        v.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, firstLine);
+        v.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, xOffset);
+    }
+};
+
+} // namespace
 
 EditControl *frmProgramming::ActiveView() const
 {
     return m_second && focusWidget() == m_second ? m_second : txtText;
+}
+
+void frmProgramming::RunOnActiveView(const std::function<void()> &command)
+{
+    if (!m_second || ActiveView() != m_second || m_onActiveView) {
+        command();
+        return;
+    }
+    m_onActiveView = true;
+    QPointer<frmProgramming> self(this);
+    QPointer<EditControl> second(m_second);
+    const ViewState own = ViewState::Of(*txtText);
+    const ViewState focused = ViewState::Of(*second);
+    focused.SelectIn(*txtText);
+    const ViewState given = ViewState::Of(*txtText);
+    command();
+    if (!self)
+        return; // the command closed the document
+    m_onActiveView = false;
+    if (second && second == m_second) {
+        // A command that works on the focused view itself (folding, carets) has moved its
+        // selection already; for the others, the second view takes what txtText ended with.
+        const ViewState result = ViewState::Of(*txtText);
+        if (ViewState::Of(*second).SameSelections(focused) && !result.SameSelections(given)) {
+            result.SelectIn(*second);
+            second->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        }
+        // Commands that end by focusing txtText meant the view they worked in.
+        if (focusWidget() == txtText)
+            second->setFocus();
+    }
+    own.SelectIn(*txtText);
+    own.ScrollIn(*txtText);
 }
 
 void frmProgramming::Split(Qt::Orientation orientation)
