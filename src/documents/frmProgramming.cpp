@@ -319,9 +319,10 @@ void frmProgramming::onSelChange()
 
 void frmProgramming::showCaretInStatus()
 {
-    const SelRange r = txtText->GetSel(true);
+    EditControl *view = ActiveView(); // the focused one of split views
+    const SelRange r = view->GetSel(true);
     m_host->SetStatusPanel(2, ResStringFormat(220, QString::number(r.EndLineNo + 1), QString::number(r.EndColNo + 1)));
-    m_host->SetStatusPanel(3, QString::number(txtText->CharacterCode()));
+    m_host->SetStatusPanel(3, QString::number(view->CharacterCode()));
 }
 
 void frmProgramming::onKeyDown(int keyCode, int shift, bool *cancel)

@@ -2,6 +2,7 @@
 // once; an edit in either view is in the other at once, and undo is shared.
 #include "frmProgramming.h"
 
+#include "DocumentHost.h"
 #include "EditControl.h"
 
 #include <QLayout>
@@ -113,6 +114,10 @@ void frmProgramming::Split(Qt::Orientation orientation)
                             txtText->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     // The same context menu as the first view; a file loaded into the first view is shown too.
     connect(m_second, &EditControl::RightClick, txtText, &EditControl::RightClick);
+    connect(m_second, &EditControl::SelChange, this, [this] {
+        if (m_host && m_host->ActiveDocument() == this)
+            showCaretInStatus();
+    });
     connect(txtText, &EditControl::FileFormatChanged, m_second, [this] { m_second->ShowDocumentOf(*txtText); });
     const int half = (orientation == Qt::Vertical ? m_splitter->height() : m_splitter->width()) / 2;
     m_splitter->setSizes({half, half});

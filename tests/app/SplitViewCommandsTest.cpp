@@ -2,6 +2,7 @@
 // view, act at that view's caret, and the first view keeps its own caret and scrolling.
 #include "Documents.h"
 #include "EditControl.h"
+#include "ResStrings.h"
 #include "RunningProgram.h"
 #include "WaitUntil.h"
 
@@ -57,6 +58,8 @@ TEST_F(SplitViewCommandsTest, MenuKeysActAtTheFocusedViewsCaret)
     EXPECT_EQ(doc->txtText->GetLine(150), QStringLiteral("LINE 151"));
     EXPECT_EQ(doc->txtText->GetLine(3), QStringLiteral("line 3"));
     EXPECT_EQ(line(second), 150);
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, QStringLiteral("151"), QStringLiteral("9")))
+        << "the status bar shows the focused view's caret";
 
     // The first view kept its caret line and its scrolling throughout.
     EXPECT_EQ(line(doc->txtText), 3);
