@@ -22,8 +22,7 @@ public:
     void SetRule(QAction *action, EnabledWhen rule) override;
     void AddStatusSection(QWidget *section, int index) override;
     void WatchCommands(std::function<void(const QString &name)> hook) override;
-    // Every named entry of the frame's menus: (stable name, action), in menu order.
-    QList<QPair<QString, QAction *>> NamedActions() const;
+    QList<QPair<QString, QAction *>> NamedActions() const override;
     // Lets every key of the frame's entries work while one of its tool windows has the focus.
     void ReachFromToolWindows();
     // After the interface strings: the entries with a key text of their own show it.

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -58,4 +59,7 @@ public:
     // Calls `hook` with the stable name (CommandNames) of every entry of the frame's menus as it
     // runs, by menu, key or toolbar button; an empty hook stops that. For the macro recorder.
     virtual void WatchCommands(std::function<void(const QString &name)> hook) { Q_UNUSED(hook); }
+    // Every named entry of the frame's menus: (stable name, action), in menu order. For macros
+    // that run commands by name.
+    virtual QList<QPair<QString, QAction *>> NamedActions() const { return {}; }
 };

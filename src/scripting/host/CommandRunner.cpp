@@ -1,7 +1,7 @@
 #include "CommandRunner.h"
 
 #include "CommandNames.h"
-#include "CommandRegistry.h"
+#include "CommandRegistration.h"
 #include "ControlSearch.h"
 #include "EditControl.h"
 #include "FileStream.h"
@@ -50,7 +50,7 @@ bool encodingNamed(const QString &name, TextEncoding *out)
 }
 } // namespace
 
-CommandRunner::CommandRunner(FrameService &frame, CommandRegistry &registry, QObject *parent)
+CommandRunner::CommandRunner(FrameService &frame, CommandRegistration &registry, QObject *parent)
     : QObject(parent), m_frame(frame), m_registry(registry)
 {
     Services::commands = this;

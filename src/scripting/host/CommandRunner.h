@@ -3,14 +3,14 @@
 
 #include <QObject>
 
-class CommandRegistry;
+class CommandRegistration;
 
 // Runs the frame's commands by their stable names for macros (Services::commands). A command
 // that opens a dialog runs without it when the macro gives its arguments.
 class CommandRunner : public QObject, public CommandService
 {
 public:
-    CommandRunner(FrameService &frame, CommandRegistry &registry, QObject *parent);
+    CommandRunner(FrameService &frame, CommandRegistration &registry, QObject *parent);
     ~CommandRunner() override;
 
     int RunCommand(const QString &name, const QVariantList &args, QString *why) override;
@@ -21,5 +21,5 @@ private:
     int runWithArguments(const QString &name, const QVariantList &args, QString *why);
 
     FrameService &m_frame;
-    CommandRegistry &m_registry;
+    CommandRegistration &m_registry;
 };
