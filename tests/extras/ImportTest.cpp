@@ -2,6 +2,8 @@
 #include "ExtrasProgram.h"
 #include "ResStrings.h"
 
+#include "WaitUntil.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -150,8 +152,9 @@ TEST_F(ImportTest, AHangingConverterIsStoppedAtTheLimit)
         const qsizetype close = s.lastIndexOf(')');
         return close > 0 && s.size() > close + 2 && s.at(close + 2) != 'Z';
     };
+    // A killed process needs a moment to end on a busy machine.
     for (const QString &id : ids)
-        EXPECT_FALSE(running(id)) << "process " << id.toStdString() << " still runs";
+        EXPECT_TRUE(WaitUntil([&] { return !running(id); }, 10000)) << "process " << id.toStdString() << " still runs";
 }
 
 // Without LibreOffice: a stand-in converter that writes junk for anything, fails, or writes
