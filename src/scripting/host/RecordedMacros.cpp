@@ -41,7 +41,7 @@ QString freeName()
 
 RecordedMacros::RecordedMacros(ScriptTools &tools, CommandRegistration &commands, QWidget *mainWindow)
     : QObject(&tools), m_tools(tools), m_main(mainWindow),
-      m_recorder(new MacroRecorder(tools.Host().services(), this))
+      m_recorder(new MacroRecorder(tools.scriptServices(), this))
 {
     registerCommands(commands);
     connect(m_recorder, &MacroRecorder::recordingChanged, this, [this] { update(); });

@@ -25,6 +25,8 @@ public:
 
     // The script host, made at its first use.
     ScriptHost &Host();
+    // What scripts and the recorder reach of the program; there before the host is made.
+    ScriptServices *scriptServices() const { return m_services; }
     // Tools > Script library: modal over the main window, without blocking the caller.
     frmScriptManagement *ShowLibrary();
     // The library while it is open, or nullptr.

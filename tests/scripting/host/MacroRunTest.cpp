@@ -60,6 +60,15 @@ protected:
     QStringList created;
 };
 
+// The engine costs start-up time and memory: a start that runs no macro must not make it, not
+// even for the recorder's commands or the status bar's sections.
+TEST_F(MacroRun, AStartThatRunsNoMacroMakesNoEngine)
+{
+    EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("sbMacroRunning")), nullptr);
+    w->Scripts();
+    EXPECT_NE(w->findChild<QWidget *>(QStringLiteral("sbMacroRunning")), nullptr);
+}
+
 TEST_F(MacroRun, OneRunIsOneUndoStep)
 {
     macro(QStringLiteral("five edits"), "Sub Main\r\n For i = 1 To 5\r\n  SetSelText \"x\"\r\n Next\r\n"
