@@ -9,7 +9,9 @@
 #include "ResStrings.h"
 #include "SingleInstance.h"
 #include "StartupTrace.h"
+#include "EditControl.h"
 #include "frmMain.h"
+#include "frmProgramming.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,8 @@ frmMain *StartProgram(const QStringList &arguments, const QString &workingDir)
         }
     }
     StartupTrace::Mark("single instance");
+    // The read of a big file overlaps the building of the window; opening it takes the read over.
+    frmProgramming::PreloadFiles(parsed.files);
     // A copy beside a running one (asked for, or when the running one did not answer) keeps its
     // recovery files apart; the claim falls back to that by itself while another copy lives.
     BackupFiles::ClaimRecoveryFolder(parsed.newInstance);
@@ -88,6 +92,8 @@ frmMain *StartProgram(const QStringList &arguments, const QString &workingDir)
     });
     // Each argument is already one file name: quotes and blanks in it belong to the name.
     window = Main(parsed.files);
+    // Opened by now, or not at all (its window refused, or the session took another path).
+    EditControl::DropPreload();
     QObject::disconnect(instance, &SingleInstance::FilesReceived, nullptr, nullptr);
     instance->setParent(window);
     if (!instance->IsServing()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <ctime>
 #include <unistd.h>
 
@@ -69,6 +70,9 @@ void StartupTrace::Mark(const char *step)
     Clock &c = traceClock();
     if (!c.on)
         return;
+    // A file read on a worker thread marks its steps too.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
     const double now = SinceStart();
     std::fprintf(stderr, "scrivolant-trace %8.1f ms (+%6.1f) %s\n", now, now - c.last, step);
     std::fflush(stderr);

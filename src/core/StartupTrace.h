@@ -6,7 +6,7 @@
 namespace StartupTrace {
 bool Enabled();
 // One line: "scrivolant-trace <ms since start> (+<ms since the last mark>) <step>". Nothing
-// when the trace is off (one flag test).
+// when the trace is off (one flag test). Any thread may mark.
 void Mark(const char *step);
 // Milliseconds since the process started (the kernel's start time for the loader's share, the
 // program's own clock after that).

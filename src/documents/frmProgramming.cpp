@@ -455,6 +455,18 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
     return true;
 }
 
+void frmProgramming::PreloadFiles(const QStringList &paths)
+{
+    if (qEnvironmentVariableIsSet("XX_NO_PRELOAD")) return;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() >= kBackgroundLoadSize) {
+            EditControl::PreloadFile(path);
+            return;
+        }
+    }
+}
+
 bool frmProgramming::Loading() const { return txtText->IsLoading(); }
 
 void frmProgramming::onBackgroundLoaded(bool ok)

@@ -112,6 +112,9 @@ public:
     bool LoadFile(const QString &path, QString *error = nullptr);
     bool Loading() const;
     static constexpr qint64 kBackgroundLoadSize = qint64(4) << 20;
+    // Files about to be opened (the command line's): the first one that LoadFile will read in
+    // the background starts being read now, while the main window is still being built.
+    static void PreloadFiles(const QStringList &paths);
 
     // What the .editorconfig files above the file ask of it (frmProgrammingEditorConfig.cpp):
     // read when the file is loaded and when a new document is first saved.

@@ -4,16 +4,21 @@
 #include "Forms.h"
 #include "Prompts.h"
 #include "ResStrings.h"
+#include "StartupTrace.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <cstring>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPointer>
 #include <QThread>
 #include <QToolTip>
 #include <atomic>
@@ -507,6 +512,10 @@ struct EditControl::FileLoad {
         bool forceCp1252 = false;
     };
     QFile f;
+    // What the file was when opened: a preload is only taken over while it still is.
+    QString path;
+    qint64 openedSize = -1;
+    QDateTime openedModified;
     std::optional<TextEncoding> chosen;
     TextEncoding encoding = TextEncoding::Utf8;
     LoaderFeed feed;
@@ -523,6 +532,10 @@ struct EditControl::FileLoad {
     bool open(const QString &path, QString *error)
     {
         if (!OpenRegularFile(f, path, error)) return false;
+        this->path = path;
+        const QFileInfo info(path);
+        openedSize = f.size();
+        openedModified = info.lastModified();
         if (f.size() > kMaxFileSize) {
             *error = tr("The file is too large to open: %1 bytes (the limit is %2 bytes).").arg(f.size()).arg(kMaxFileSize);
             return false;
@@ -550,10 +563,13 @@ struct EditControl::FileLoad {
         feed.loader = nullptr;
     }
     // Reads the file, starting again as long as the last pass asks for another one.
-    void readAll(const EditControl &control)
+    void readAll(QsciScintillaBase &maker)
     {
         for (;;) {
-            run(control.createLoader(loaderSize()));
+            SciLoader *loader = EditControl::createLoader(maker, loaderSize());
+            StartupTrace::Mark("    (reading) document allocated");
+            run(loader);
+            StartupTrace::Mark("    (reading) text read into the document");
             const auto again = next();
             if (!again) break;
             pass = *again;
@@ -625,9 +641,68 @@ private:
     }
 };
 
-SciLoader *EditControl::createLoader(qint64 size) const
+SciLoader *EditControl::createLoader(QsciScintillaBase &maker, qint64 size)
 {
-    return reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(size), 0L));
+    return reinterpret_cast<SciLoader *>(maker.SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(size), 0L));
+}
+
+namespace {
+// The read started before the window: its thread, and the hidden control that makes its
+// documents (a document is made through a control but belongs to none).
+struct Preload {
+    std::shared_ptr<void> load; // EditControl::FileLoad
+    QPointer<QsciScintillaBase> maker;
+};
+Preload &preload()
+{
+    static Preload p;
+    return p;
+}
+} // namespace
+
+void EditControl::PreloadFile(const QString &path)
+{
+    DropPreload();
+    auto load = std::make_shared<FileLoad>();
+    QString error;
+    if (!load->open(path, &error))
+        return; // opening the window reads it again and reports why
+    Preload &p = preload();
+    if (!p.maker) {
+        // Made once, kept hidden; the application deletes it with its other windows.
+        p.maker = new QsciScintillaBase;
+        p.maker->setAttribute(Qt::WA_DontShowOnScreen);
+        // A preload nobody took ends with the program, before the control goes.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { DropPreload(); });
+    }
+    QsciScintillaBase *maker = p.maker;
+    load->thread = QThread::create([load, maker] { load->readAll(*maker); });
+    load->thread->start();
+    p.load = load;
+}
+
+void EditControl::DropPreload()
+{
+    auto load = std::static_pointer_cast<FileLoad>(std::exchange(preload().load, nullptr));
+    if (!load) return;
+    load->cancel = true;
+    load->thread->wait();
+    delete load->thread;
+    load->thread = nullptr;
+}
+
+std::shared_ptr<EditControl::FileLoad> EditControl::takePreload(const QString &path)
+{
+    auto load = std::static_pointer_cast<FileLoad>(preload().load);
+    if (!load || load->path != path) return nullptr;
+    // Changed since the read began: its text may be of the old file or a mix; read it again.
+    const QFileInfo now(path);
+    if (now.size() != load->openedSize || now.lastModified() != load->openedModified) {
+        DropPreload();
+        return nullptr;
+    }
+    preload().load.reset();
+    return load;
 }
 
 bool EditControl::OpenFile(const QString &path, std::optional<TextEncoding> chosen)
@@ -646,27 +721,41 @@ bool EditControl::OpenFileInBackground(const QString &path)
 {
     cancelBackgroundLoad();
     m_lastError.clear();
+    if (std::shared_ptr<FileLoad> early = takePreload(path)) {
+        startBackgroundLoad(early);
+        return true;
+    }
     auto load = std::make_shared<FileLoad>();
     if (!load->open(path, &m_lastError))
         return false;
-    m_background = load;
-    // Until the text is there the control is empty and takes no typing; saving refuses.
-    SendScintilla(SCI_SETREADONLY, 1L);
     // Every pass runs on the thread, its loader included: SCI_CREATELOADER only makes a new
     // document, apart from the control's state, and its allocation (text and style bytes, filled
     // with zeros) is a good part of the time for a big file.
     load->thread = QThread::create([this, load] { load->readAll(*this); });
-    connect(load->thread, &QThread::finished, this, [this, load] {
-        if (m_background != load) return; // given up: cancelBackgroundLoad cleaned up
+    startBackgroundLoad(load);
+    load->thread->start();
+    return true;
+}
+
+void EditControl::startBackgroundLoad(const std::shared_ptr<FileLoad> &load)
+{
+    m_background = load;
+    // Until the text is there the control is empty and takes no typing; saving refuses.
+    SendScintilla(SCI_SETREADONLY, 1L);
+    auto done = [this, load] {
+        if (m_background != load) return; // given up (cancelBackgroundLoad cleaned up), or done
         load->thread->deleteLater();
         load->thread = nullptr;
         m_background.reset();
         SendScintilla(SCI_SETREADONLY, 0L);
         const bool ok = attachLoaded(*load);
+        StartupTrace::Mark("    (reading) text shown");
         emit FileLoaded(ok);
-    });
-    load->thread->start();
-    return true;
+    };
+    connect(load->thread, &QThread::finished, this, done);
+    // A preload may have ended before anyone listened.
+    if (load->thread->isFinished())
+        QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
 }
 
 void EditControl::cancelBackgroundLoad()

@@ -89,6 +89,11 @@ public:
     // FileLoaded(false) with LastError(). False at once when the file cannot be opened.
     // While IsLoading(), saving refuses; another OpenFile or the control's end cancels the read.
     bool OpenFileInBackground(const QString &path);
+    // Starts that read before any control exists (a big file named on the command line, while
+    // the window is still being built); the first OpenFileInBackground of the same, unchanged
+    // file takes it over. DropPreload gives up a read nobody took.
+    static void PreloadFile(const QString &path);
+    static void DropPreload();
     bool IsLoading() const { return m_background != nullptr; }
     // Writes the text in the file's encoding (UTF-16 LE when `unicode`). When a character does
     // not fit the encoding, asks first whether to write UTF-8 instead; declined, nothing is
@@ -246,7 +251,9 @@ protected:
 
 private:
     struct FileLoad;
-    SciLoader *createLoader(qint64 size) const;
+    static SciLoader *createLoader(QsciScintillaBase &maker, qint64 size);
+    static std::shared_ptr<FileLoad> takePreload(const QString &path);
+    void startBackgroundLoad(const std::shared_ptr<FileLoad> &load);
     bool attachLoaded(FileLoad &load);
     void cancelBackgroundLoad();
     std::shared_ptr<FileLoad> m_background;
