@@ -5,6 +5,10 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QFile>
+#include <QThread>
+#include <functional>
+#include <memory>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -269,4 +273,62 @@ TEST(EditControlFiles, ABackgroundReadGivenUpNeverArrives)
     QCoreApplication::processEvents();
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_EQ(c.Text(), "small\n");
+}
+
+// A read started before any control exists (a big file on the command line) is taken over by the
+// first control that opens the same file, whether it is still running or has ended; a file
+// changed since the read began is read again; a read nobody takes can be given up.
+TEST(EditControlFiles, APreloadIsTakenOverOnlyForTheSameUnchangedFile)
+{
+    QByteArray bytes;
+    while (bytes.size() < (6 << 20)) bytes += "int value = 1; // preloaded\n";
+    const QString in = TestEnv::writeFile(tempPath("pre-in.c"), bytes);
+    const auto openAfter = [&](const std::function<void()> &between) {
+        EditControl::PreloadFile(in);
+        between();
+        auto c = std::make_unique<EditControl>();
+        QSignalSpy loaded(c.get(), &EditControl::FileLoaded);
+        EXPECT_TRUE(c->OpenFileInBackground(in));
+        EXPECT_TRUE(c->IsLoading());
+        EXPECT_TRUE(loaded.wait(60000) || loaded.count() == 1);
+        EXPECT_EQ(loaded.count(), 1);
+        return c;
+    };
+    {
+        SCOPED_TRACE("taken over while it runs");
+        EXPECT_EQ(openAfter([] {})->Text().toUtf8(), bytes);
+    }
+    {
+        // Its end is then most likely posted before anyone listens; either order must work.
+        SCOPED_TRACE("taken over after it probably ended");
+        EXPECT_EQ(openAfter([] { QThread::msleep(300); })->Text().toUtf8(), bytes);
+    }
+    {
+        SCOPED_TRACE("changed after the read began: read again");
+        QByteArray other = bytes;
+        other.replace("preloaded", "rewritten");
+        auto c = openAfter([&] {
+            QFile f(in);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(other);
+            f.close();
+            // A different size is enough, whatever the clock's resolution.
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("// one more line\n");
+            other += "// one more line\n";
+        });
+        EXPECT_EQ(c->Text().toUtf8(), other);
+        TestEnv::writeFile(in, bytes);
+    }
+    {
+        SCOPED_TRACE("another file opened: the preload stays unused and can be dropped");
+        EditControl::PreloadFile(in);
+        EditControl c;
+        ASSERT_TRUE(c.OpenFile(TestEnv::writeFile(tempPath("pre-small.txt"), "small\n")));
+        EditControl::DropPreload(); // waits for the thread and frees its document
+        QSignalSpy loaded(&c, &EditControl::FileLoaded);
+        ASSERT_TRUE(c.OpenFileInBackground(in)); // read afresh, not from the dropped one
+        ASSERT_TRUE(loaded.wait(60000) || loaded.count() == 1);
+        EXPECT_EQ(c.Text().toUtf8(), bytes);
+    }
 }
