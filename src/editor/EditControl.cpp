@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QToolTip>
 #include <atomic>
+#include <string>
 
 // Scintilla's document loader (its ILoader interface): fills a new document without
 // notifications, so big files load in one linear pass.
@@ -593,12 +594,56 @@ struct EditControl::FileLoad {
 
 private:
     static QString tr(const char *text) { return EditControl::tr(text); }
+    // UTF-16 with its byte-order mark, a chunk at a time into UTF-8: the file's bytes are never
+    // held whole. Accepted as the whole-file decoder does: an even length and every surrogate
+    // paired; anything else is read again as Windows-1252.
+    bool readUtf16(bool littleEndian)
+    {
+        encoding = littleEndian ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        if (f.size() % 2 != 0) {
+            encoding = TextEncoding::Cp1252;
+            return false;
+        }
+        f.seek(2);
+        const auto *buf = reinterpret_cast<const unsigned char *>(readBuffer.constData());
+        std::u16string units;
+        char16_t carried = 0; // a high surrogate that ended the last chunk
+        while (feed.ok && !f.atEnd()) {
+            if (cancel) return false;
+            const qint64 got = f.read(readBuffer.data(), kChunk);
+            if (got <= 0 || got % 2 != 0) return feed.ok = false;
+            units.assign(carried ? 1 : 0, carried);
+            carried = 0;
+            for (qint64 i = 0; i < got; i += 2)
+                units.push_back(littleEndian ? char16_t(buf[i] | buf[i + 1] << 8) : char16_t(buf[i] << 8 | buf[i + 1]));
+            size_t n = units.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (QChar::isHighSurrogate(units[i])) {
+                    if (i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+                        ++i;
+                    } else if (i + 1 == n && !f.atEnd()) {
+                        carried = units[i];
+                        --n;
+                    } else {
+                        encoding = TextEncoding::Cp1252;
+                        return false;
+                    }
+                } else if (QChar::isLowSurrogate(units[i])) {
+                    encoding = TextEncoding::Cp1252;
+                    return false;
+                }
+            }
+            const QByteArray u = QStringView(units.data(), qsizetype(n)).toUtf8();
+            feed.add(u.constData(), u.size());
+        }
+        return feed.ok;
+    }
     bool read()
     {
         f.seek(0);
         const QByteArray head = f.peek(4);
         const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-        if (utf16 || chosen || f.size() <= kChunk) {
+        if (chosen || f.size() <= kChunk) {
             const QByteArray all = f.readAll();
             if (all.size() != f.size()) return feed.ok = false;
             const DecodedText d = chosen ? DecodedText{DecodeFileBytesAs(all, *chosen), *chosen} : DecodeFileBytes(all);
@@ -619,6 +664,8 @@ private:
             }
             return feed.ok;
         }
+        if (utf16)
+            return readUtf16(head.startsWith("\xFF\xFE"));
         encoding = head.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         if (encoding == TextEncoding::Utf8Bom) f.read(3);
         qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk

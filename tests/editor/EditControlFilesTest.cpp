@@ -22,6 +22,17 @@ struct RecordingPrompts : Prompts {
     QStringList openFiles(QWidget *, const QString &, const QString &, const QString &, bool) override { return {}; }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 };
+// Over 4 MB of UTF-16 text with its mark, `middle` (two code units) placed so that its first unit
+// ends the first 4 MB piece read after the mark.
+QByteArray utf16Across(bool littleEndian, const char *middle)
+{
+    const QByteArray unit = littleEndian ? QByteArray("x\0", 2) : QByteArray("\0x", 2);
+    const QByteArray lf = littleEndian ? QByteArray("\n\0", 2) : QByteArray("\0\n", 2);
+    QByteArray body = (unit.repeated(63) + lf).repeated((4 << 20) / 128);
+    body.chop(2);
+    return (littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + body + QByteArray(middle, 4)
+           + (unit.repeated(63) + lf).repeated(1000);
+}
 QString tempPath(const QString &name)
 {
     QDir().mkpath(TestEnv::appDir() + "out");
@@ -220,6 +231,13 @@ TEST(EditControlFiles, BackgroundReadArrivesWholeAndCannotBeSavedBefore)
         {"one long line: display breaks (read twice)", longLine, TextEncoding::Utf8, LineEnding::Lf, true},
         {"UTF-16 LE", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0", 6).repeated(1 << 20), TextEncoding::Utf16LE,
          LineEnding::CrLf, false},
+        // Read in 4 MB pieces: a surrogate pair cut by a piece's end is joined, not lost.
+        {"UTF-16 BE, a pair across the read pieces", utf16Across(false, "\xD8\x3D\xDE\x00"), TextEncoding::Utf16BE,
+         LineEnding::Lf, false},
+        {"UTF-16 LE, a pair across the read pieces", utf16Across(true, "\x3D\xD8\x00\xDE"), TextEncoding::Utf16LE,
+         LineEnding::Lf, false},
+        {"UTF-16 LE with a lone surrogate: Windows-1252 (read twice)", utf16Across(true, "\x3D\xD8\x41\x00"),
+         TextEncoding::Cp1252, LineEnding::Lf, false},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
