@@ -69,7 +69,8 @@ bool XmlElement::LoadFile(const QString &path, QString *tooLarge)
         m_doc = emptyDocument(&m_node);
         return false;
     }
-    return LoadXml(f.read(kMaxFileSize));
+    // Read as large as the file is: a read of the limit would reserve the limit first.
+    return LoadXml(f.read(f.size()));
 }
 
 bool XmlElement::LoadXml(const QByteArray &raw)
