@@ -457,7 +457,6 @@ bool frmProgramming::LoadFile(const QString &path, QString *error)
 
 void frmProgramming::PreloadFiles(const QStringList &paths)
 {
-    if (qEnvironmentVariableIsSet("XX_NO_PRELOAD")) return;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (info.isFile() && info.size() >= kBackgroundLoadSize) {
