@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 QString CtagsProgram()
 {
     const QString own = qEnvironmentVariable("SCRIVOLANT_CTAGS");
@@ -14,7 +17,7 @@ QString CtagsProgram()
     return QStandardPaths::findExecutable(QStringLiteral("ctags"));
 }
 
-SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language)
+SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, int timeLimitMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -38,17 +41,20 @@ SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language)
     ctags.setProgram(program);
     ctags.setArguments(SymbolList::CtagsArguments(ctagsLanguage, file.fileName()));
     ctags.setStandardInputFile(QProcess::nullDevice());
+    // The reading thread waits for ctags; should the program end first (its threads are never
+    // waited for), the kernel ends ctags too instead of leaving a hung one behind.
+    ctags.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     ctags.start();
     if (!ctags.waitForStarted(10000)) {
         r.status = SymbolScanResult::NoProgram;
         return r;
     }
     // A tags program that hangs on some text is given up on rather than waited for.
-    if (!ctags.waitForFinished(30000)) {
+    if (!ctags.waitForFinished(timeLimitMs)) {
         ctags.kill();
         ctags.waitForFinished(1000);
-        r.status = SymbolScanResult::Failed;
-        r.detail = QStringLiteral("timeout");
+        r.status = SymbolScanResult::TimedOut;
+        r.elapsedMs = clock.elapsed();
         return r;
     }
     const QByteArray out = ctags.readAllStandardOutput();

@@ -3,7 +3,7 @@
 
 // What reading a text's symbols gave: the entries, or why there are none.
 struct SymbolScanResult {
-    enum Status { Listed, NoSymbols, Unsupported, NoProgram, Failed };
+    enum Status { Listed, NoSymbols, Unsupported, NoProgram, Failed, TimedOut };
     Status status = Unsupported;
     QList<SymbolEntry> symbols;
     QString detail; // for Failed: what the tags program said
@@ -13,8 +13,9 @@ struct SymbolScanResult {
 // Reads the symbols of `utf8` (a document's current text, saved or not) in `language` (one of
 // ours) with Universal Ctags. Blocking: call it off the window thread. The text goes to a
 // private temporary file (owner-only) that is removed at once; the program runs with an
-// argument list, never through a shell.
-SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language);
+// argument list, never through a shell. A run that takes longer than `timeLimitMs` is killed
+// (TimedOut); so is one still running when the program ends.
+SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, int timeLimitMs = 30000);
 
 // The tags program to run: $SCRIVOLANT_CTAGS when set (tests), else "ctags" on the PATH.
 QString CtagsProgram();

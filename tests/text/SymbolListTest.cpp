@@ -3,8 +3,10 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,10 @@ TEST(SymbolScan, ReadsTheTextOfSeveralLanguages)
     const struct { const char *language; QByteArray text; QStringList expected; } cases[] = {
         {"C", "struct point { int x; };\n\nstatic int area(int w, int h)\n{\n    return w * h;\n}\n",
          {"point@1", "area@3"}},
+        // Every kind the list shows and none it leaves out (ctags is asked for the listed kinds only).
+        {"C", "#define MAX 3\nenum colour { RED };\nunion u { int i; };\ntypedef int count_t;\nint global;\n"
+              "int proto(void);\nint main(void) { return 0; }\n",
+         {"colour@2", "u@3", "main@7"}},
         {"C++", "namespace geo {\nclass Shape {\npublic:\n    void draw();\n};\nvoid Shape::draw() {}\n}\n",
          {"geo@1", "geo::Shape@2", "geo::Shape::draw@6"}},
         {"Python", "class Job:\n    def run(self):\n        pass\n\ndef main():\n    Job().run()\n",
@@ -129,4 +135,27 @@ TEST(SymbolScan, SaysWhyThereIsNoList)
     EXPECT_EQ(missing.status, SymbolScanResult::NoProgram);
     if (haveCtags())
         EXPECT_EQ(ScanSymbols("/* nothing */\n", QStringLiteral("C")).status, SymbolScanResult::NoSymbols);
+}
+
+// A tags program that hangs is stopped at the time limit, not waited for, and does not linger.
+TEST(SymbolScan, StopsATagsProgramThatHangs)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("ctags"));
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("SCRIVOLANT_CTAGS", script.toUtf8());
+    const SymbolScanResult r = ScanSymbols("int f(void) { return 0; }\n", QStringLiteral("C"), 300);
+    qunsetenv("SCRIVOLANT_CTAGS");
+    EXPECT_EQ(r.status, SymbolScanResult::TimedOut);
+    EXPECT_LT(r.elapsedMs, 10000);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const QByteArray id = pid.readAll().trimmed();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(id)));
 }
