@@ -48,6 +48,12 @@ SymbolTracker::SymbolTracker(QMainWindow *main) : QObject(main), m_main(main), m
     Services::frame->Commands().Register(c);
 }
 
+SymbolTracker::~SymbolTracker()
+{
+    // The reading thread is never waited for; a ctags that hangs must not outlive the window.
+    StopScan(m_running);
+}
+
 void SymbolTracker::buildSheet(QWidget *page)
 {
     StartupTrace::Mark("symbol list: sheet built");
@@ -159,7 +165,8 @@ void SymbolTracker::startRead()
     m_stale = false;
     const QPointer<frmProgramming> doc = m_doc;
     const int limit = TimeLimitMs;
-    m_worker.Run<SymbolScanResult>([text, language, limit] { return ScanSymbols(text, language, limit); },
+    const ScanProcess running = m_running;
+    m_worker.Run<SymbolScanResult>([text, language, limit, running] { return ScanSymbols(text, language, limit, running); },
                                    [this, doc](const SymbolScanResult &r) {
                                        m_reading = false;
                                        ++m_readsDone;

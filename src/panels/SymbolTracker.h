@@ -27,6 +27,7 @@ public:
     // How long one read may take before the tags program is stopped and the sheet says so.
     static inline int TimeLimitMs = 30000;
     explicit SymbolTracker(QMainWindow *main);
+    ~SymbolTracker() override;
 
     SymbolSheet *Sheet() const { return m_sheet; }
     GoToSymbolPopup *Popup() const { return m_popup; }
@@ -58,6 +59,7 @@ private:
     QString m_readLanguage; // of the last read
     QTimer m_pause;
     Worker m_worker{this};
+    ScanProcess m_running = std::make_shared<std::atomic<qint64>>(0); // the ctags of the read under way
     bool m_reading = false;
     bool m_readAgain = false;
     bool m_stale = true; // the list does not show the active document's current text

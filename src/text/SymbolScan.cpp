@@ -7,7 +7,6 @@
 #include <QTemporaryFile>
 
 #include <csignal>
-#include <sys/prctl.h>
 
 QString CtagsProgram()
 {
@@ -17,7 +16,7 @@ QString CtagsProgram()
     return QStandardPaths::findExecutable(QStringLiteral("ctags"));
 }
 
-SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, int timeLimitMs)
+SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, int timeLimitMs, const ScanProcess &running)
 {
     QElapsedTimer clock;
     clock.start();
@@ -41,16 +40,20 @@ SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, in
     ctags.setProgram(program);
     ctags.setArguments(SymbolList::CtagsArguments(ctagsLanguage, file.fileName()));
     ctags.setStandardInputFile(QProcess::nullDevice());
-    // The reading thread waits for ctags; should the program end first (its threads are never
-    // waited for), the kernel ends ctags too instead of leaving a hung one behind.
-    ctags.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // No child-process hook (a parent-death signal, say): with one QProcess forks instead of
+    // vforking, and copying the editor's page tables stalled the window thread for tens of ms.
     ctags.start();
     if (!ctags.waitForStarted(10000)) {
         r.status = SymbolScanResult::NoProgram;
         return r;
     }
+    if (running)
+        running->store(ctags.processId());
     // A tags program that hangs on some text is given up on rather than waited for.
-    if (!ctags.waitForFinished(timeLimitMs)) {
+    const bool finished = ctags.waitForFinished(timeLimitMs);
+    if (running)
+        running->store(0);
+    if (!finished) {
         ctags.kill();
         ctags.waitForFinished(1000);
         r.status = SymbolScanResult::TimedOut;
@@ -67,4 +70,10 @@ SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, in
     r.status = r.symbols.isEmpty() ? SymbolScanResult::NoSymbols : SymbolScanResult::Listed;
     r.elapsedMs = clock.elapsed();
     return r;
+}
+
+void StopScan(const ScanProcess &running)
+{
+    if (const qint64 pid = running ? running->exchange(0) : 0)
+        ::kill(pid_t(pid), SIGKILL);
 }

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,25 +140,40 @@ TEST(SymbolScan, SaysWhyThereIsNoList)
         EXPECT_EQ(ScanSymbols("/* nothing */\n", QStringLiteral("C")).status, SymbolScanResult::NoSymbols);
 }
 
-// A tags program that hangs is stopped at the time limit, not waited for, and does not linger.
+// A tags program that hangs is stopped at the time limit, or by its owner going away, and
+// does not linger.
 TEST(SymbolScan, StopsATagsProgramThatHangs)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("ctags"));
-    const QString pidFile = dir.filePath(QStringLiteral("pid"));
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
+    f.write("#!/bin/sh\nexec sleep 60\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("SCRIVOLANT_CTAGS", script.toUtf8());
-    const SymbolScanResult r = ScanSymbols("int f(void) { return 0; }\n", QStringLiteral("C"), 300);
+    const struct { int limitMs; bool stopped; SymbolScanResult::Status status; } cases[] = {
+        {300, false, SymbolScanResult::TimedOut},
+        {60000, true, SymbolScanResult::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stopped);
+        const ScanProcess running = std::make_shared<std::atomic<qint64>>(0);
+        qint64 pid = 0;
+        std::future<SymbolScanResult> scan = std::async(std::launch::async, [&] {
+            return ScanSymbols("int f(void) { return 0; }\n", QStringLiteral("C"), c.limitMs, running);
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!(pid = running->load()) && t.elapsed() < 10000)
+            std::this_thread::yield();
+        ASSERT_NE(pid, 0);
+        if (c.stopped)
+            StopScan(running);
+        ASSERT_EQ(scan.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(scan.get().status, c.status);
+        EXPECT_EQ(running->load(), 0);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
+    }
     qunsetenv("SCRIVOLANT_CTAGS");
-    EXPECT_EQ(r.status, SymbolScanResult::TimedOut);
-    EXPECT_LT(r.elapsedMs, 10000);
-    QFile pid(pidFile);
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-    const QByteArray id = pid.readAll().trimmed();
-    ASSERT_FALSE(id.isEmpty());
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(id)));
 }
