@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -223,6 +224,30 @@ static void BM_ListAfterTypingPause100kLines(benchmark::State &state)
     report(state, meter, int(p.tracker->Model()->rowCount()));
 }
 BENCHMARK(BM_ListAfterTypingPause100kLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window thread's share of a read: the shown sheet taking a new list of every symbol of the
+// file and painting it. /0: only the lines moved (text typed above); /1: one entry more.
+static void BM_SheetTakesNewList(benchmark::State &state)
+{
+    SymbolListModel model;
+    SymbolSheet sheet(&model, nullptr);
+    sheet.resize(300, 600);
+    sheet.show();
+    QList<SymbolEntry> a = ScanSymbols(cFile(100000), QStringLiteral("C")).symbols, b = a;
+    for (SymbolEntry &e : b)
+        ++e.line;
+    if (state.range(0))
+        b.prepend({QStringLiteral("added"), QStringLiteral("function"), QString(), 1});
+    model.SetSymbols(a);
+    sheet.List()->scrollTo(model.index(5000, 0));
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        model.SetSymbols(i++ % 2 ? a : b, true);
+        QApplication::processEvents(); // the view's layout and paint
+    }
+}
+BENCHMARK(BM_SheetTakesNewList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Typing into the filter box: one new filter over every symbol of the file.
 static void BM_FilterSymbols(benchmark::State &state)
