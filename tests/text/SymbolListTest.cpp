@@ -119,13 +119,22 @@ TEST(SymbolScan, ReadsTheTextOfSeveralLanguages)
         {"HTML", "<html><body>\n<h1>Title</h1>\n<p>x</p>\n<h2>Part</h2>\n</body></html>\n", {"Title@2", "Part@4"}},
         {"Shell", "#!/bin/sh\nbuild() {\n  make\n}\n", {"build@2"}},
     };
+    // A temporary folder of its own: other tests running at the same time read symbols too.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         const SymbolScanResult r = ScanSymbols(c.text, QString::fromLatin1(c.language));
         EXPECT_EQ(r.status, SymbolScanResult::Listed) << r.detail.toStdString();
         EXPECT_EQ(names(r.symbols), c.expected);
     }
-    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("scrivolant-symbols-*")}).isEmpty());
+    EXPECT_EQ(QDir::tempPath(), tmp.path());
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST(SymbolScan, SaysWhyThereIsNoList)
