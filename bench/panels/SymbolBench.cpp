@@ -1,6 +1,7 @@
 // The symbol list on a 100,000-line C file: reading it with the tags program (off the window
-// thread), the whole refresh in the running program after typing pauses together with the
-// longest the window went without handling events meanwhile, and filtering the list.
+// thread); in the running program the time until the shown sheet lists every symbol after the
+// document becomes active and after typing pauses, each with the longest the window went
+// without handling events meanwhile; and filtering the list.
 #include "AppFolder.h"
 #include "EditControl.h"
 #include "PanelFrame.h"
@@ -15,10 +16,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -58,7 +64,6 @@ double childCpuMs()
     auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
-} // namespace
 
 static void BM_ReadSymbols100kLines(benchmark::State &state)
 {
@@ -76,59 +81,173 @@ static void BM_ReadSymbols100kLines(benchmark::State &state)
 }
 BENCHMARK(BM_ReadSymbols100kLines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// From the end of the typing pause to the updated list in the shown sheet; "stall_ms" is the
-// longest turn of the window's event loop meanwhile (wall time), "stall_cpu_ms" the same as the
-// window thread's processor time, "event_cpu_ms" the slowest single event handled (processor
-// time). /0 is the same edit without the sheet (300 ms of events).
-static void BM_RefreshSheet100kLines(benchmark::State &state)
+// Ticks every 5 ms on the window thread and keeps the longest gap between two ticks: how long
+// the window could not answer. Also the window thread's processor time in that gap, which a
+// loaded machine does not stretch.
+struct StallMeter {
+    QTimer timer;
+    QElapsedTimer since;
+    double lastCpu = 0, longest = 0, longestCpu = 0;
+    StallMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = std::max(longest, double(since.nsecsElapsed()) / 1e6);
+            longestCpu = std::max(longestCpu, threadCpuMs() - lastCpu);
+            restart();
+        });
+    }
+    void restart()
+    {
+        since.start();
+        lastCpu = threadCpuMs();
+    }
+    double slowestEventCpu = 0;
+    // Measures until stop(); the longest gaps are kept over every start and stop.
+    void start()
+    {
+        g_slowestEventCpuMs = 0;
+        restart();
+        timer.start(5);
+    }
+    void stop()
+    {
+        timer.stop();
+        slowestEventCpu = std::max(slowestEventCpu, g_slowestEventCpuMs);
+    }
+};
+
+// Handles events (the meter ticking) until `done`, or for `ms` when `done` is empty. The loop
+// sleeps between events: spinning would take a processor from ctags and the reading thread.
+void runUntil(const std::function<bool()> &done, int ms = 300)
 {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer t;
+    t.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done ? done() : t.elapsed() >= ms)
+            loop.quit();
+        else if (t.elapsed() > 60000)
+            qFatal("the symbol list did not fill within a minute");
+    });
+    poll.start(1);
+    loop.exec();
+}
+
+// The running program with a small C document and the 100,000-line one, the Symbols sheet
+// shown (argument 1) or never shown (argument 0: the same steps' cost to the editor itself).
+struct Program {
     frmMain *w = Main(QString());
-    QApplication::processEvents();
-    frmProgramming *doc = w->ActiveDocument();
-    doc->SetLanguage(QStringLiteral("C"));
-    doc->txtText->SetText(QString::fromLatin1(cFile(100000)));
-    auto *tracker = w->findChild<SymbolTracker *>(QStringLiteral("symbolTracker"));
-    SymbolTracker::PauseMs = 0;
-    // Argument 0: the same edits with the sheet never shown (no reads), for the editor's own share.
-    const bool shown = state.range(0) != 0;
-    w->findChild<PanelFrame *>()->ShowSheet(shown ? SymbolTracker::kSheet : 0);
-    // The longest turn of the event loop, as wall time and as the window thread's own processor
-    // time (which a loaded machine does not stretch).
-    double stall = 0, stallCpu = 0;
-    QElapsedTimer round;
-    auto waitRead = [&](int before) {
-        QElapsedTimer tick;
-        round.start();
-        for (;;) {
-            const bool done = shown ? tracker->ReadsDone() != before : round.elapsed() > 300;
-            tick.start();
-            const double cpu = threadCpuMs();
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            stall = std::max(stall, double(tick.elapsed()));
-            stallCpu = std::max(stallCpu, threadCpuMs() - cpu);
-            if (done)
-                break;
-        }
-    };
-    waitRead(0);
-    stall = stallCpu = g_slowestEventCpuMs = 0;
+    frmProgramming *small = nullptr, *big = nullptr;
+    SymbolTracker *tracker = nullptr;
+    bool shown;
+    int bigSymbols = 0;
+    explicit Program(bool withSheet) : shown(withSheet)
+    {
+        QApplication::processEvents();
+        small = w->ActiveDocument();
+        small->SetLanguage(QStringLiteral("C"));
+        small->txtText->SetText(QStringLiteral("int one(void) { return 1; }\n"));
+        const QByteArray text = cFile(100000);
+        bigSymbols = int(ScanSymbols(text, QStringLiteral("C")).symbols.size());
+        big = w->ScriptNewDocument(QStringLiteral("C"));
+        big->txtText->SetText(QString::fromLatin1(text));
+        tracker = w->findChild<SymbolTracker *>(QStringLiteral("symbolTracker"));
+        SymbolTracker::PauseMs = 0;
+        w->findChild<PanelFrame *>()->ShowSheet(shown ? SymbolTracker::kSheet : 0);
+        runUntil([&] { return !shown || listed(big, bigSymbols); });
+        runUntil(nullptr, 500); // the first paint and styling of the big text, in both cases
+    }
+    ~Program()
+    {
+        for (frmProgramming *d : {small, big})
+            d->SetChanged(false);
+        w->close();
+        delete w;
+        QApplication::processEvents();
+    }
+    void activate(frmProgramming *doc) { w->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget())); }
+    // The sheet lists `count` symbols of `doc`.
+    bool listed(frmProgramming *doc, int count) const
+    {
+        return w->ActiveDocument() == doc && tracker->Model()->rowCount() == count;
+    }
+    void wait(frmProgramming *doc, int count) { runUntil(shown ? std::function<bool()>([this, doc, count] { return listed(doc, count); }) : nullptr); }
+};
+
+void report(benchmark::State &state, const StallMeter &meter, int symbols)
+{
+    state.counters["stall_ms"] = meter.longest;
+    state.counters["stall_cpu_ms"] = meter.longestCpu;
+    state.counters["event_cpu_ms"] = meter.slowestEventCpu;
+    state.counters["symbols"] = symbols;
+}
+} // namespace
+
+// From another document becoming active to the sheet listing every symbol of the big file.
+static void BM_ListOnActivation100kLines(benchmark::State &state)
+{
+    Program p(state.range(0) != 0);
+    StallMeter meter;
     for (auto _ : state) {
         state.PauseTiming();
-        const int before = tracker->ReadsDone();
-        doc->txtText->append(QStringLiteral("\n"));
+        p.activate(p.small);
+        p.wait(p.small, 1);
         state.ResumeTiming();
-        waitRead(before);
+        p.activate(p.big);
+        // Activating the window is the editor's own business; the list's begins after it.
+        meter.start();
+        p.wait(p.big, p.bigSymbols);
+        state.PauseTiming();
+        meter.stop();
+        state.ResumeTiming();
     }
-    state.counters["stall_ms"] = stall;
-    state.counters["stall_cpu_ms"] = stallCpu;
-    state.counters["event_cpu_ms"] = g_slowestEventCpuMs;
-    state.counters["symbols"] = double(tracker->Model()->Symbols().size());
-    doc->SetChanged(false);
-    w->close();
-    delete w;
-    QApplication::processEvents();
+    report(state, meter, int(p.tracker->Model()->rowCount()));
 }
-BENCHMARK(BM_RefreshSheet100kLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListOnActivation100kLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// From the end of a typing pause (a new function typed at the end) to the sheet listing it;
+// the pause itself (400 ms in use) is set to nothing here.
+static void BM_ListAfterTypingPause100kLines(benchmark::State &state)
+{
+    Program p(state.range(0) != 0);
+    StallMeter meter;
+    int count = p.bigSymbols;
+    for (auto _ : state) {
+        // The edit itself is the editor's business; the list's share begins after it.
+        p.big->txtText->append(QStringLiteral("int added_%1(void) { return 0; }\n").arg(count));
+        meter.start();
+        p.wait(p.big, ++count);
+        meter.stop();
+    }
+    report(state, meter, int(p.tracker->Model()->rowCount()));
+}
+BENCHMARK(BM_ListAfterTypingPause100kLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window thread's share of a read: the shown sheet taking a new list of every symbol of the
+// file and painting it. /0: only the lines moved (text typed above); /1: one entry more.
+static void BM_SheetTakesNewList(benchmark::State &state)
+{
+    SymbolListModel model;
+    SymbolSheet sheet(&model, nullptr);
+    sheet.resize(300, 600);
+    sheet.show();
+    QList<SymbolEntry> a = ScanSymbols(cFile(100000), QStringLiteral("C")).symbols, b = a;
+    for (SymbolEntry &e : b)
+        ++e.line;
+    if (state.range(0))
+        b.prepend({QStringLiteral("added"), QStringLiteral("function"), QString(), 1});
+    model.SetSymbols(a);
+    sheet.List()->scrollTo(model.index(5000, 0));
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        model.SetSymbols(i++ % 2 ? a : b, true);
+        QApplication::processEvents(); // the view's layout and paint
+    }
+}
+BENCHMARK(BM_SheetTakesNewList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Typing into the filter box: one new filter over every symbol of the file.
 static void BM_FilterSymbols(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include "ResStrings.h"
 #include "SymbolListModel.h"
+#include "SymbolPlaceKeeper.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,7 +44,12 @@ GoToSymbolPopup::GoToSymbolPopup(QWidget *parent)
         m_model->SetFilter(text);
         pickFirst();
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &GoToSymbolPopup::pickFirst);
+    // A fresh read while the list is open keeps the picked entry; typing picks the first match.
+    new SymbolPlaceKeeper(m_list, m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_list->currentIndex().isValid())
+            pickFirst();
+    });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &i) { go(i.row()); });
     // The focus going anywhere else closes it, as a click outside a popup would.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

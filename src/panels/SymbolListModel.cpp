@@ -2,10 +2,40 @@
 
 #include "ResStrings.h"
 
-void SymbolListModel::SetSymbols(const QList<SymbolEntry> &symbols)
+#include <cstdlib>
+
+void SymbolListModel::SetSymbols(const QList<SymbolEntry> &symbols, bool sameDocument)
 {
+    QList<int> shown = SymbolList::Filtered(symbols, m_filter, m_sorted);
+    if (sameDocument && shown == m_shown && SymbolList::SameApartFromLines(symbols, m_all)) {
+        m_all = symbols;
+        if (!m_shown.isEmpty())
+            emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, ColumnCount - 1));
+        return;
+    }
+    m_keepPlace = sameDocument;
+    beginResetModel();
     m_all = symbols;
-    refilter();
+    m_shown = std::move(shown);
+    endResetModel();
+    m_keepPlace = true;
+}
+
+const SymbolEntry *SymbolListModel::EntryAt(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? &m_all[m_shown[row]] : nullptr;
+}
+
+int SymbolListModel::RowOf(const SymbolEntry &e) const
+{
+    int best = -1;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const SymbolEntry &c = m_all[m_shown[row]];
+        if (c.name == e.name && c.kind == e.kind && c.scope == e.scope
+            && (best < 0 || std::abs(c.line - e.line) < std::abs(m_all[m_shown[best]].line - e.line)))
+            best = row;
+    }
+    return best;
 }
 
 void SymbolListModel::SetFilter(const QString &filter)
@@ -33,7 +63,8 @@ void SymbolListModel::refilter()
 
 int SymbolListModel::LineAt(int row) const
 {
-    return row >= 0 && row < m_shown.size() ? m_all[m_shown[row]].line : 0;
+    const SymbolEntry *e = EntryAt(row);
+    return e ? e->line : 0;
 }
 
 int SymbolListModel::rowCount(const QModelIndex &parent) const

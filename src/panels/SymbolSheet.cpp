@@ -2,6 +2,7 @@
 
 #include "ResStrings.h"
 #include "SymbolListModel.h"
+#include "SymbolPlaceKeeper.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -38,6 +39,7 @@ SymbolSheet::SymbolSheet(SymbolListModel *model, QWidget *parent) : QWidget(pare
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->setModel(model);
+    new SymbolPlaceKeeper(m_list, model);
     QHeaderView *header = m_list->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(SymbolListModel::NameColumn, QHeaderView::Stretch);
@@ -74,6 +76,12 @@ void SymbolSheet::goToRow(int row)
 {
     if (const int line = m_model->LineAt(row))
         emit GoToLine(line);
+}
+
+void SymbolSheet::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    emit Shown();
 }
 
 bool SymbolSheet::eventFilter(QObject *watched, QEvent *e)

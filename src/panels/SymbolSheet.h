@@ -22,9 +22,12 @@ public:
 
 signals:
     void GoToLine(int line);
+    // Each time the sheet comes into view (the list is read then if the text changed).
+    void Shown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void goToRow(int row);

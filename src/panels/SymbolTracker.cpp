@@ -5,12 +5,12 @@
 #include "GoToSymbolPopup.h"
 #include "ResStrings.h"
 #include "Services.h"
+#include "StartupTrace.h"
 #include "SymbolListModel.h"
 #include "SymbolSheet.h"
 #include "frmProgramming.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,13 +21,19 @@ SymbolTracker::SymbolTracker(QMainWindow *main) : QObject(main), m_main(main), m
     setObjectName(QStringLiteral("symbolTracker"));
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &SymbolTracker::startRead);
-    if (QWidget *page = Services::panels ? Services::panels->SheetPage(kSheet) : nullptr)
-        page->installEventFilter(this);
+    if (Services::panels)
+        Services::panels->SetSheetFactory(kSheet, [this](QWidget *page) { buildSheet(page); });
     // The active document changes with the MDI area's activation; focus moves cover the rest.
+    // Before the sheet or Go to Symbol was first used there is nobody to follow it for.
     if (auto *mdi = main->findChild<QMdiArea *>())
-        connect(mdi, &QMdiArea::subWindowActivated, this,
-                [this] { QMetaObject::invokeMethod(this, &SymbolTracker::followActiveDocument, Qt::QueuedConnection); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { followActiveDocument(); });
+        connect(mdi, &QMdiArea::subWindowActivated, this, [this] {
+            if (m_sheet || m_popup)
+                QMetaObject::invokeMethod(this, &SymbolTracker::followActiveDocument, Qt::QueuedConnection);
+        });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_sheet || m_popup)
+            followActiveDocument();
+    });
 
     if (!Services::frame)
         return;
@@ -42,26 +48,32 @@ SymbolTracker::SymbolTracker(QMainWindow *main) : QObject(main), m_main(main), m
     Services::frame->Commands().Register(c);
 }
 
-bool SymbolTracker::eventFilter(QObject *watched, QEvent *e)
+SymbolTracker::~SymbolTracker()
 {
-    if (e->type() == QEvent::Show && Services::panels && watched == Services::panels->SheetPage(kSheet)) {
-        if (!m_sheet)
-            buildSheet();
-        followActiveDocument();
-        if (m_stale)
-            scheduleRead();
-    }
-    return QObject::eventFilter(watched, e);
+    // The reading thread is never waited for; a ctags that hangs must not outlive the window.
+    StopScan(m_running);
 }
 
-void SymbolTracker::buildSheet()
+void SymbolTracker::buildSheet(QWidget *page)
 {
-    QWidget *page = Services::panels->SheetPage(kSheet);
+    StartupTrace::Mark("symbol list: sheet built");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     m_sheet = new SymbolSheet(m_model, page);
     layout->addWidget(m_sheet);
     connect(m_sheet, &SymbolSheet::GoToLine, this, &SymbolTracker::goToLine);
+    connect(m_sheet, &SymbolSheet::Shown, this, &SymbolTracker::sheetShown);
+    // Built for a page already in view, the sheet's first show may have passed.
+    QMetaObject::invokeMethod(this, &SymbolTracker::sheetShown, Qt::QueuedConnection);
+}
+
+void SymbolTracker::sheetShown()
+{
+    if (!wanted())
+        return;
+    followActiveDocument();
+    if (m_stale)
+        scheduleRead();
 }
 
 void SymbolTracker::GoToSymbol()
@@ -73,8 +85,10 @@ void SymbolTracker::GoToSymbol()
         m_popup = new GoToSymbolPopup(m_main);
         connect(m_popup, &GoToSymbolPopup::GoToLine, this, &SymbolTracker::goToLine);
     }
-    m_popup->Model()->SetSymbols(m_stale ? QList<SymbolEntry>() : m_model->Symbols());
-    m_popup->SetMessage(m_stale ? ResString(350) : QString());
+    // This document's last list at once (a fresh read follows if the text changed since).
+    const bool listed = m_listed == m_doc;
+    m_popup->Model()->SetSymbols(listed ? m_model->Symbols() : QList<SymbolEntry>());
+    m_popup->SetMessage(listed ? QString() : ResString(350));
     m_popup->Open(m_doc);
     if (m_stale)
         startRead();
@@ -123,9 +137,17 @@ void SymbolTracker::startRead()
     }
     if (!m_doc) {
         m_model->SetSymbols({});
+        m_listed = nullptr;
         setMessage(ResString(348));
         m_stale = false;
         return;
+    }
+    StartupTrace::Mark("symbol list: reading the active document");
+    // Another document's entries would lead to wrong lines: gone at once, not after the read.
+    if (m_listed != m_doc) {
+        m_model->SetSymbols({});
+        m_listed = nullptr;
+        setMessage(ResString(350));
     }
     // Taking the text is the only work on the window thread: a copy of the control's buffer.
     EditControl *t = m_doc->txtText;
@@ -142,7 +164,9 @@ void SymbolTracker::startRead()
     m_readAgain = false;
     m_stale = false;
     const QPointer<frmProgramming> doc = m_doc;
-    m_worker.Run<SymbolScanResult>([text, language] { return ScanSymbols(text, language); },
+    const int limit = TimeLimitMs;
+    const ScanProcess running = m_running;
+    m_worker.Run<SymbolScanResult>([text, language, limit, running] { return ScanSymbols(text, language, limit, running); },
                                    [this, doc](const SymbolScanResult &r) {
                                        m_reading = false;
                                        ++m_readsDone;
@@ -159,10 +183,17 @@ void SymbolTracker::startRead()
 
 void SymbolTracker::showResult(const SymbolScanResult &r)
 {
-    m_model->SetSymbols(r.symbols);
-    if (m_popup && m_popup->isVisible())
-        m_popup->Model()->SetSymbols(r.symbols);
+    const bool same = m_listed == m_doc;
     setMessage(messageFor(r));
+    // A tags program that failed this once leaves the document's last list in place.
+    const bool failed = r.status == SymbolScanResult::Failed || r.status == SymbolScanResult::TimedOut
+                        || r.status == SymbolScanResult::NoProgram;
+    if (failed && same)
+        return;
+    m_listed = m_doc;
+    m_model->SetSymbols(r.symbols, same);
+    if (m_popup && m_popup->isVisible())
+        m_popup->Model()->SetSymbols(r.symbols, same);
 }
 
 QString SymbolTracker::messageFor(const SymbolScanResult &r) const
@@ -173,6 +204,7 @@ QString SymbolTracker::messageFor(const SymbolScanResult &r) const
     case SymbolScanResult::Unsupported: return ResString(347);
     case SymbolScanResult::NoProgram: return ResString(351);
     case SymbolScanResult::Failed: return ResStringFormat(352, r.detail);
+    case SymbolScanResult::TimedOut: return ResStringFormat(380, QString::number((TimeLimitMs + 999) / 1000));
     }
     return QString();
 }

@@ -58,10 +58,19 @@ QString SymbolList::CtagsLanguage(const QString &language)
 
 QStringList SymbolList::CtagsArguments(const QString &ctagsLanguage, const QString &file)
 {
-    return {QStringLiteral("--options=NONE"), QStringLiteral("--quiet=yes"),
-            QStringLiteral("--output-format=json"), QStringLiteral("--fields=+n+K+S"),
-            QStringLiteral("--sort=no"), QStringLiteral("--language-force=") + ctagsLanguage,
-            QStringLiteral("-f"), QStringLiteral("-"), file};
+    // Only the fields the list shows (name, line, long kind, scope): the search pattern, the
+    // file name and the signature made ctags' output three times as long, and reading it cost
+    // more than ctags itself.
+    QStringList args = {QStringLiteral("--options=NONE"), QStringLiteral("--quiet=yes"),
+                        QStringLiteral("--output-format=json"), QStringLiteral("--fields=NnKs"),
+                        QStringLiteral("--sort=no"), QStringLiteral("--language-force=") + ctagsLanguage};
+    // In the C family the members, variables, macros and enumerators the list leaves out are
+    // most of the tags; ctags need not write them at all.
+    static const QHash<QString, QString> kinds = {{QStringLiteral("C"), QStringLiteral("fgsu")},
+                                                  {QStringLiteral("C++"), QStringLiteral("cfgnsu")}};
+    if (const QString k = kinds.value(ctagsLanguage); !k.isEmpty())
+        args << QStringLiteral("--kinds-%1=%2").arg(ctagsLanguage, k);
+    return args << QStringLiteral("-f") << QStringLiteral("-") << file;
 }
 
 bool SymbolList::IsListedKind(const QString &ctagsLanguage, const QString &kind)
@@ -137,4 +146,11 @@ QList<int> SymbolList::Filtered(const QList<SymbolEntry> &entries, const QString
             return c != 0 ? c < 0 : entries[a].line < entries[b].line;
         });
     return shown;
+}
+
+bool SymbolList::SameApartFromLines(const QList<SymbolEntry> &a, const QList<SymbolEntry> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SymbolEntry &x, const SymbolEntry &y) {
+        return x.name == y.name && x.kind == y.kind && x.scope == y.scope;
+    });
 }

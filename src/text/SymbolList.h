@@ -28,6 +28,9 @@ QStringList CtagsArguments(const QString &ctagsLanguage, const QString &file);
 // The listed entries of ctags' JSON output (one object per line), in source order. Variables,
 // fields, parameters and the like are left out; lines that are not tags are skipped.
 QList<SymbolEntry> ParseCtagsJson(const QByteArray &output, const QString &ctagsLanguage);
+// Whether two lists hold the same entries in the same order, line numbers aside (the text
+// above them grew or shrank).
+bool SameApartFromLines(const QList<SymbolEntry> &a, const QList<SymbolEntry> &b);
 // Whether an entry of that kind belongs in the list.
 bool IsListedKind(const QString &ctagsLanguage, const QString &kind);
 // The indices of the entries that match `filter` (every blank-separated word occurs in the

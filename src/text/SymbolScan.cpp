@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <csignal>
+
 QString CtagsProgram()
 {
     const QString own = qEnvironmentVariable("SCRIVOLANT_CTAGS");
@@ -14,7 +16,7 @@ QString CtagsProgram()
     return QStandardPaths::findExecutable(QStringLiteral("ctags"));
 }
 
-SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language)
+SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language, int timeLimitMs, const ScanProcess &running)
 {
     QElapsedTimer clock;
     clock.start();
@@ -38,17 +40,24 @@ SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language)
     ctags.setProgram(program);
     ctags.setArguments(SymbolList::CtagsArguments(ctagsLanguage, file.fileName()));
     ctags.setStandardInputFile(QProcess::nullDevice());
+    // No child-process hook (a parent-death signal, say): with one QProcess forks instead of
+    // vforking, and copying the editor's page tables stalled the window thread for tens of ms.
     ctags.start();
     if (!ctags.waitForStarted(10000)) {
         r.status = SymbolScanResult::NoProgram;
         return r;
     }
+    if (running)
+        running->store(ctags.processId());
     // A tags program that hangs on some text is given up on rather than waited for.
-    if (!ctags.waitForFinished(30000)) {
+    const bool finished = ctags.waitForFinished(timeLimitMs);
+    if (running)
+        running->store(0);
+    if (!finished) {
         ctags.kill();
         ctags.waitForFinished(1000);
-        r.status = SymbolScanResult::Failed;
-        r.detail = QStringLiteral("timeout");
+        r.status = SymbolScanResult::TimedOut;
+        r.elapsedMs = clock.elapsed();
         return r;
     }
     const QByteArray out = ctags.readAllStandardOutput();
@@ -61,4 +70,10 @@ SymbolScanResult ScanSymbols(const QByteArray &utf8, const QString &language)
     r.status = r.symbols.isEmpty() ? SymbolScanResult::NoSymbols : SymbolScanResult::Listed;
     r.elapsedMs = clock.elapsed();
     return r;
+}
+
+void StopScan(const ScanProcess &running)
+{
+    if (const qint64 pid = running ? running->exchange(0) : 0)
+        ::kill(pid_t(pid), SIGKILL);
 }

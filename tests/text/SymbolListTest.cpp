@@ -3,8 +3,13 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +107,10 @@ TEST(SymbolScan, ReadsTheTextOfSeveralLanguages)
     const struct { const char *language; QByteArray text; QStringList expected; } cases[] = {
         {"C", "struct point { int x; };\n\nstatic int area(int w, int h)\n{\n    return w * h;\n}\n",
          {"point@1", "area@3"}},
+        // Every kind the list shows and none it leaves out (ctags is asked for the listed kinds only).
+        {"C", "#define MAX 3\nenum colour { RED };\nunion u { int i; };\ntypedef int count_t;\nint global;\n"
+              "int proto(void);\nint main(void) { return 0; }\n",
+         {"colour@2", "u@3", "main@7"}},
         {"C++", "namespace geo {\nclass Shape {\npublic:\n    void draw();\n};\nvoid Shape::draw() {}\n}\n",
          {"geo@1", "geo::Shape@2", "geo::Shape::draw@6"}},
         {"Python", "class Job:\n    def run(self):\n        pass\n\ndef main():\n    Job().run()\n",
@@ -110,13 +119,22 @@ TEST(SymbolScan, ReadsTheTextOfSeveralLanguages)
         {"HTML", "<html><body>\n<h1>Title</h1>\n<p>x</p>\n<h2>Part</h2>\n</body></html>\n", {"Title@2", "Part@4"}},
         {"Shell", "#!/bin/sh\nbuild() {\n  make\n}\n", {"build@2"}},
     };
+    // A temporary folder of its own: other tests running at the same time read symbols too.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         const SymbolScanResult r = ScanSymbols(c.text, QString::fromLatin1(c.language));
         EXPECT_EQ(r.status, SymbolScanResult::Listed) << r.detail.toStdString();
         EXPECT_EQ(names(r.symbols), c.expected);
     }
-    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("scrivolant-symbols-*")}).isEmpty());
+    EXPECT_EQ(QDir::tempPath(), tmp.path());
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST(SymbolScan, SaysWhyThereIsNoList)
@@ -129,4 +147,42 @@ TEST(SymbolScan, SaysWhyThereIsNoList)
     EXPECT_EQ(missing.status, SymbolScanResult::NoProgram);
     if (haveCtags())
         EXPECT_EQ(ScanSymbols("/* nothing */\n", QStringLiteral("C")).status, SymbolScanResult::NoSymbols);
+}
+
+// A tags program that hangs is stopped at the time limit, or by its owner going away, and
+// does not linger.
+TEST(SymbolScan, StopsATagsProgramThatHangs)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("ctags"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec sleep 60\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("SCRIVOLANT_CTAGS", script.toUtf8());
+    const struct { int limitMs; bool stopped; SymbolScanResult::Status status; } cases[] = {
+        {300, false, SymbolScanResult::TimedOut},
+        {60000, true, SymbolScanResult::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stopped);
+        const ScanProcess running = std::make_shared<std::atomic<qint64>>(0);
+        qint64 pid = 0;
+        std::future<SymbolScanResult> scan = std::async(std::launch::async, [&] {
+            return ScanSymbols("int f(void) { return 0; }\n", QStringLiteral("C"), c.limitMs, running);
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!(pid = running->load()) && t.elapsed() < 10000)
+            std::this_thread::yield();
+        ASSERT_NE(pid, 0);
+        if (c.stopped)
+            StopScan(running);
+        ASSERT_EQ(scan.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(scan.get().status, c.status);
+        EXPECT_EQ(running->load(), 0);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
+    }
+    qunsetenv("SCRIVOLANT_CTAGS");
 }
