@@ -2,6 +2,7 @@
 // commands. The component hides and shows the lines; this file only feeds it levels.
 #include "EditControl.h"
 
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -83,6 +84,32 @@ private:
     int m_lastSet = -1, m_lastLevel = 0;
 };
 
+// Holds back repaints and the scroll bars' signals while many lines are hidden or shown: each
+// call of the component asks for a repaint and sets the scroll bars (this halves fold all on a
+// big text). Afterwards one repaint, and the component's scroll position set again.
+class ManyFoldChanges
+{
+public:
+    explicit ManyFoldChanges(EditControl *c) : m_c(c)
+    {
+        c->setUpdatesEnabled(false);
+        c->verticalScrollBar()->blockSignals(true);
+        c->horizontalScrollBar()->blockSignals(true);
+    }
+    ~ManyFoldChanges()
+    {
+        m_c->verticalScrollBar()->blockSignals(false);
+        m_c->horizontalScrollBar()->blockSignals(false);
+        m_c->setUpdatesEnabled(true);
+        using B = QsciScintillaBase;
+        m_c->SendScintilla(B::SCI_SETFIRSTVISIBLELINE, m_c->SendScintilla(B::SCI_GETFIRSTVISIBLELINE));
+        m_c->viewport()->update();
+    }
+
+private:
+    EditControl *m_c;
+};
+
 // The header of the block that holds line n, or -1.
 int parentOf(const std::vector<int> &levels, int n)
 {
@@ -139,13 +166,11 @@ void EditControl::applyFolding()
 
 void EditControl::expandAllFolds()
 {
-    viewport()->setUpdatesEnabled(false);
+    ManyFoldChanges many(this);
     // The component's own unfold-all styles the whole text first; only folded blocks change.
     SendScintilla(SCI_SHOWLINES, 0L, SendScintilla(SCI_GETLINECOUNT) - 1);
     for (long n = SendScintilla(SCI_CONTRACTEDFOLDNEXT, 0L); n >= 0; n = SendScintilla(SCI_CONTRACTEDFOLDNEXT, n + 1))
         SendScintilla(SCI_SETFOLDEXPANDED, n, 1L);
-    viewport()->setUpdatesEnabled(true);
-    viewport()->update();
 }
 
 void EditControl::SetFolding(bool on)
@@ -226,31 +251,30 @@ void EditControl::FoldToLevel(int depth)
 {
     if (!CanFold()) return;
     depth = std::max(1, depth);
-    // Each changed line would ask the viewport for a repaint of its margin: millions of
-    // rectangles on a big text. One repaint afterwards instead.
-    viewport()->setUpdatesEnabled(false);
-    // Levels without styling the text (the component's fold-all styles all of it first).
-    const std::vector<int> levels = allFoldLevels();
-    const int count = int(levels.size());
-    SendScintilla(SCI_SHOWLINES, 0L, long(count - 1));
-    std::vector<int> open; // level numbers of the enclosing blocks
-    for (int n = 0; n < count; ++n) {
-        const int level = levels[size_t(n)];
-        if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
-        const int number = FoldLevel::number(level);
-        while (!open.empty() && open.back() >= number) open.pop_back();
-        open.push_back(number);
-        // Shallower blocks open; deeper ones folded, so that unfolding the outer one shows
-        // them folded.
-        const bool folded = int(open.size()) >= depth;
-        if (bool(SendScintilla(SCI_GETFOLDEXPANDED, n)) == folded) SendScintilla(SCI_SETFOLDEXPANDED, n, long(!folded));
-        if (int(open.size()) != depth) continue;
-        // One call per block at the depth, for all of its lines.
-        const int last = LastChildOf(levels, n);
-        if (last > n) SendScintilla(SCI_HIDELINES, n + 1, last);
+    std::vector<int> levels;
+    {
+        ManyFoldChanges many(this);
+        // Levels without styling the text (the component's fold-all styles all of it first).
+        levels = allFoldLevels();
+        const int count = int(levels.size());
+        SendScintilla(SCI_SHOWLINES, 0L, long(count - 1));
+        std::vector<int> open; // level numbers of the enclosing blocks
+        for (int n = 0; n < count; ++n) {
+            const int level = levels[size_t(n)];
+            if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
+            const int number = FoldLevel::number(level);
+            while (!open.empty() && open.back() >= number) open.pop_back();
+            open.push_back(number);
+            // Shallower blocks open; deeper ones folded, so that unfolding the outer one shows
+            // them folded.
+            const bool folded = int(open.size()) >= depth;
+            if (bool(SendScintilla(SCI_GETFOLDEXPANDED, n)) == folded) SendScintilla(SCI_SETFOLDEXPANDED, n, long(!folded));
+            if (int(open.size()) != depth) continue;
+            // One call per block at the depth, for all of its lines.
+            const int last = LastChildOf(levels, n);
+            if (last > n) SendScintilla(SCI_HIDELINES, n + 1, last);
+        }
     }
-    viewport()->setUpdatesEnabled(true);
-    viewport()->update();
     caretOutOfFolds(this, levels);
 }
 
