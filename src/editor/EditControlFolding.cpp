@@ -85,8 +85,8 @@ private:
 };
 
 // Holds back repaints and the scroll bars' signals while many lines are hidden or shown: each
-// call of the component asks for a repaint and sets the scroll bars (this halves fold all on a
-// big text). Afterwards one repaint, and the component's scroll position set again.
+// call of the component asks for a repaint and sets the scroll bars (on a big text this about
+// halves the time spent hiding lines). Afterwards one repaint, and the scroll position set again.
 class ManyFoldChanges
 {
 public:
