@@ -1,7 +1,8 @@
 // Folding and several carets on big texts, with and without folding side by side (interleaved
 // rounds, so that the load of a shared machine falls on both):
-//   opening a 100 MB C file to the first painted screen, fold all on it, a keystroke at its end,
-//   and one key typed with 1,000 carets.
+//   opening a 100 MB C file to the first painted screen, fold all and unfold all on it just
+//   opened (nothing styled below the screen), a keystroke at its end, fold all and fold to level
+//   2 after styling everything, and one key typed with 1,000 carets.
 // Usage: editor_navigation_bench [megabytes=100] [rounds=3] [open]  ("open": only the opening,
 // alternating folding off and on)
 #include "EditControl.h"
@@ -111,8 +112,18 @@ int main(int argc, char **argv)
             showNow(c);
             c.SetFolding(folding);
             const double open = openMs(c, path);
-            const auto [worst, mean] = typingMs(c, 30);
             QElapsedTimer t;
+            t.start();
+            if (folding) c.FoldAll(true);
+            c.repaint();
+            const double foldFresh = ms(t);
+            t.start();
+            if (folding) c.FoldAll(false);
+            c.repaint();
+            const double unfoldAll = ms(t);
+            std::printf("round %d folding %-3s: open+paint %7.1f ms  fold all when opened %7.1f ms, unfold all %7.1f ms\n", r,
+                        folding ? "on" : "off", open, foldFresh, unfoldAll);
+            const auto [worst, mean] = typingMs(c, 30);
             t.start();
             c.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
             const double styleAll = ms(t);
@@ -123,8 +134,8 @@ int main(int argc, char **argv)
             t.start();
             if (folding) c.FoldToLevel(2);
             c.repaint();
-            std::printf("round %d folding %-3s: open+paint %7.1f ms  key mean %5.2f ms worst %6.2f ms  style all %7.1f ms"
-                        "  then fold all %7.1f ms, to level 2 %7.1f ms\n", r, folding ? "on" : "off", open, mean, worst,
+            std::printf("round %d folding %-3s: key mean %5.2f ms worst %6.2f ms  style all %7.1f ms"
+                        "  then fold all %7.1f ms, to level 2 %7.1f ms\n", r, folding ? "on" : "off", mean, worst,
                         styleAll, foldAll, ms(t));
             std::fflush(stdout);
         }

@@ -68,6 +68,7 @@ const Row kRows[] = {
     {"Programmierung", "ShowLeftMargin", T, Form::Boolean, "False", &Vars::ShowLeftMargin},
     {"Editor", "ShowLineTooltips", T, Form::StrictFlag, "1", &Vars::ShowLineTooltips},
     {"Editor", "ShowLineNumbers", T, Form::StrictFlag, "1", &Vars::ShowLineNumbers},
+    {"Editor", "CodeFolding", T, Form::StrictFlag, "1", &Vars::CodeFolding},
     {"Programmierung", "UseAutoTab", T, Form::Boolean, "True", &Vars::UseAutoTab},
     {"Programmierung", "ScopeMode", T, Form::Number, "1", &Vars::ScopeMode},
     {"Programmierung", "HighlightActiveLine", T, Form::Nonzero, "True", &Vars::HighlightActiveLine},

@@ -49,6 +49,7 @@ inline qint32 LineNumberingColorBG = 0;
 inline bool ShowLeftMargin = false;
 inline bool ShowLineTooltips = false;
 inline bool ShowLineNumbers = false;
+inline bool CodeFolding = false;
 inline bool UseAutoTab = false;
 inline qint32 ScopeMode = 0;
 inline bool HighlightActiveLine = false;

@@ -2,10 +2,13 @@
 
 #include "CommandRegistration.h"
 #include "EditControl.h"
+#include "LoadSettings.h"
 #include "ResStrings.h"
 #include "Services.h"
+#include "Settings.h"
 #include "frmProgramming.h"
 
+#include <QAction>
 #include <QMenu>
 
 namespace {
@@ -47,9 +50,39 @@ QMenu *submenu(CommandRegistration &reg, const char *parent, const char *name, i
     return m;
 }
 
+// Folding on or off for every open document and the ones opened later (remembered). Off: no
+// margin, no levels computed, nothing folded.
+void setCodeFolding(FrameService &frame, bool on)
+{
+    Vars::CodeFolding = on;
+    if (QAction *a = frame.Commands().Action(QStringLiteral("mnuViewCodeFolding"))) a->setChecked(on);
+    SaveSetting(AppName::T, QStringLiteral("Editor"), QStringLiteral("CodeFolding"), QLatin1String(on ? "1" : "0"));
+    for (QWidget *w : frame.ChildWindows()) {
+        auto *d = qobject_cast<frmProgramming *>(w);
+        if (!d) continue;
+        d->txtText->SetFolding(on);
+        if (d->SecondView()) d->SecondView()->SetFolding(on);
+    }
+}
+
+void codeFoldingEntry(FrameService &frame, QMenu *menu)
+{
+    CommandInfo info;
+    info.name = QStringLiteral("mnuViewCodeFolding");
+    info.caption = 70;
+    info.enabled = EnabledWhen::Always;
+    info.menu = QStringLiteral("mnuViewFolding");
+    info.run = [&frame] { setCodeFolding(frame, !Vars::CodeFolding); };
+    QAction *toggle = frame.Commands().Register(info);
+    toggle->setCheckable(true);
+    toggle->setChecked(Vars::CodeFolding);
+    // The settings may be read after the menus are built.
+    QObject::connect(menu, &QMenu::aboutToShow, toggle, [toggle] { toggle->setChecked(Vars::CodeFolding); });
+}
+
 void foldingEntries(FrameService &frame)
 {
-    submenu(frame.Commands(), "mnuView", "mnuViewFolding", 50, "mnuShowHiddenChars");
+    QMenu *menu = submenu(frame.Commands(), "mnuView", "mnuViewFolding", 50, "mnuShowHiddenChars");
     addEntries(frame, "mnuViewFolding", {
         {"mnuViewFoldBlock", 51, QKeySequence(Qt::ALT | Qt::Key_Minus), [](EditControl *c) { c->FoldBlock(true); }},
         {"mnuViewUnfoldBlock", 52, QKeySequence(Qt::ALT | Qt::Key_Equal), [](EditControl *c) { c->FoldBlock(false); }},
@@ -61,6 +94,8 @@ void foldingEntries(FrameService &frame)
         addEntries(frame, "mnuViewFolding", {{name.constData(), 54 + level, QKeySequence(Qt::ALT | (Qt::Key_0 + level)),
                                               [level](EditControl *c) { c->FoldToLevel(level); }}});
     }
+    menu->addSeparator();
+    codeFoldingEntry(frame, menu);
 }
 
 void caretEntries(FrameService &frame)

@@ -186,6 +186,7 @@ void frmProgramming::ApplySettings()
         txtText->SetFontStyle(tokenClass, FontStyle::Plain);
     txtText->SetLineToolTips(Vars::ShowLineTooltips);
     txtText->SetLineNumbering(Vars::ShowLineNumbers);
+    txtText->SetFolding(Vars::CodeFolding);
     if (!Vars::FontName.isEmpty())
         txtText->SetFont(Vars::FontName, Vars::FontSize > 0 ? Vars::FontSize : 10);
     txtText->SetDisplayLeftMargin(Vars::ShowLeftMargin);

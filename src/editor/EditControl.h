@@ -282,6 +282,9 @@ private:
     // Delete Line on the first line of a folded block deletes the block (true: done).
     bool deleteFoldedBlock();
     void updateFoldLevels(int firstLine, int lastLine, long start);
+    // The fold levels of every line; lines not yet styled get theirs without being styled.
+    std::vector<int> allFoldLevels();
+    void expandAllFolds();
     void setupCarets();
     // Paste with several carets: one clipboard line each when the counts agree (true: done).
     bool pasteLinePerCaret();

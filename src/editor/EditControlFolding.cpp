@@ -2,6 +2,7 @@
 // commands. The component hides and shows the lines; this file only feeds it levels.
 #include "EditControl.h"
 
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -83,13 +84,49 @@ private:
     int m_lastSet = -1, m_lastLevel = 0;
 };
 
-// A caret that folding hid goes to the first line of the outermost block that hides it.
-void caretOutOfFolds(EditControl *c)
+// Holds back repaints and the scroll bars' signals while many lines are hidden or shown: each
+// call of the component asks for a repaint and sets the scroll bars (on a big text this about
+// halves the time spent hiding lines). Afterwards one repaint, and the scroll position set again.
+class ManyFoldChanges
+{
+public:
+    explicit ManyFoldChanges(EditControl *c) : m_c(c)
+    {
+        c->setUpdatesEnabled(false);
+        c->verticalScrollBar()->blockSignals(true);
+        c->horizontalScrollBar()->blockSignals(true);
+    }
+    ~ManyFoldChanges()
+    {
+        m_c->verticalScrollBar()->blockSignals(false);
+        m_c->horizontalScrollBar()->blockSignals(false);
+        m_c->setUpdatesEnabled(true);
+        using B = QsciScintillaBase;
+        m_c->SendScintilla(B::SCI_SETFIRSTVISIBLELINE, m_c->SendScintilla(B::SCI_GETFIRSTVISIBLELINE));
+        m_c->viewport()->update();
+    }
+
+private:
+    EditControl *m_c;
+};
+
+// The header of the block that holds line n, or -1.
+int parentOf(const std::vector<int> &levels, int n)
+{
+    const int number = FoldLevel::number(levels[size_t(n)]);
+    for (int k = n - 1; k >= 0; --k)
+        if ((levels[size_t(k)] & FoldLevel::kHeader) && FoldLevel::number(levels[size_t(k)]) < number) return k;
+    return -1;
+}
+
+// A caret that folding hid goes to the first line of the outermost block that hides it (the
+// levels of lines not yet styled are only in `levels`).
+void caretOutOfFolds(EditControl *c, const std::vector<int> &levels)
 {
     using B = QsciScintillaBase;
     const int caretLine = int(c->SendScintilla(B::SCI_LINEFROMPOSITION, c->SendScintilla(B::SCI_GETCURRENTPOS)));
     int line = caretLine;
-    while (line >= 0 && !c->SendScintilla(B::SCI_GETLINEVISIBLE, line)) line = int(c->SendScintilla(B::SCI_GETFOLDPARENT, line));
+    while (line >= 0 && line < int(levels.size()) && !c->SendScintilla(B::SCI_GETLINEVISIBLE, line)) line = parentOf(levels, line);
     if (line >= 0 && line != caretLine)
         c->SendScintilla(B::SCI_GOTOPOS, c->SendScintilla(B::SCI_GETLINEINDENTPOSITION, line));
 }
@@ -122,9 +159,18 @@ void EditControl::applyFolding()
     }
     SendScintilla(SCI_SETFOLDMARGINCOLOUR, 1L, back);
     SendScintilla(SCI_SETFOLDMARGINHICOLOUR, 1L, back);
-    // A language without folding shows every line again.
-    if (!on && SendScintilla(SCI_CONTRACTEDFOLDNEXT, 0L) >= 0)
-        SendScintilla(SCI_SHOWLINES, 0L, SendScintilla(SCI_GETLINECOUNT) - 1);
+    // Folding switched off, or a language without folding: every line shows, no block stays
+    // marked folded.
+    if (!on && SendScintilla(SCI_CONTRACTEDFOLDNEXT, 0L) >= 0) expandAllFolds();
+}
+
+void EditControl::expandAllFolds()
+{
+    ManyFoldChanges many(this);
+    // The component's own unfold-all styles the whole text first; only folded blocks change.
+    SendScintilla(SCI_SHOWLINES, 0L, SendScintilla(SCI_GETLINECOUNT) - 1);
+    for (long n = SendScintilla(SCI_CONTRACTEDFOLDNEXT, 0L); n >= 0; n = SendScintilla(SCI_CONTRACTEDFOLDNEXT, n + 1))
+        SendScintilla(SCI_SETFOLDEXPANDED, n, 1L);
 }
 
 void EditControl::SetFolding(bool on)
@@ -158,44 +204,78 @@ void EditControl::FoldBlock(bool fold)
     if (fold && target != line) SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, target));
 }
 
+std::vector<int> EditControl::allFoldLevels()
+{
+    const int count = int(SendScintilla(SCI_GETLINECOUNT));
+    int first = docLineOf(SendScintilla(SCI_GETENDSTYLED));
+    first = std::max(0, first - foldLookBehind(first));
+    std::vector<int> levels(size_t(count), FoldLevel::kBase);
+    for (int n = 0; n < first && n < count; ++n) levels[size_t(n)] = int(SendScintilla(SCI_GETFOLDLEVEL, n));
+    if (first >= count) return levels;
+    // The line above the first one is lexed again, to look back at it.
+    const int from = std::max(0, first - 1);
+    const int state = from > 0 ? int(SendScintilla(SCI_GETLINESTATE, from - 1)) : 0;
+    const long start = lineStart(from);
+    const long length = docLength() - start;
+    const char *p = length > 0 ? reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, length)) : "";
+    m_foldRules->levelsOf(std::string_view(p, size_t(std::max(0L, length))), state, first > 0 ? levels[size_t(first - 1)] : -1,
+                          m_tabSize, [&](int k, int level) {
+                              if (first + k < count) levels[size_t(first + k)] = level;
+                          });
+    // The component keeps only what it must: which lines head blocks, or headed them before, so
+    // that it neither unfolds a folded block when styling reaches it nor keeps a stale header.
+    // The other lines get theirs when they are styled; the component styles what it looks at
+    // further down (a block's end) first. Each stored level costs a notification, and with
+    // automatic folding a look at the block below: off meanwhile.
+    const long automatic = SendScintilla(SCI_GETAUTOMATICFOLD);
+    SendScintilla(SCI_SETAUTOMATICFOLD, 0L);
+    for (int n = first; n < count; ++n) {
+        const int level = levels[size_t(n)];
+        if ((level & FoldLevel::kHeader) || (SendScintilla(SCI_GETFOLDLEVEL, n) & FoldLevel::kHeader))
+            SendScintilla(SCI_SETFOLDLEVEL, n, long(level));
+    }
+    SendScintilla(SCI_SETAUTOMATICFOLD, automatic);
+    return levels;
+}
+
 void EditControl::FoldAll(bool fold)
 {
-    if (fold) FoldToLevel(1); // every block, the inner ones too
-    else if (CanFold()) {
-        viewport()->setUpdatesEnabled(false);
-        SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND));
-        viewport()->setUpdatesEnabled(true);
-        viewport()->update();
+    if (fold) {
+        FoldToLevel(1); // every block, the inner ones too
+        return;
     }
+    if (CanFold()) expandAllFolds();
 }
 
 void EditControl::FoldToLevel(int depth)
 {
     if (!CanFold()) return;
-    // Each changed line would ask the viewport for a repaint of its margin: millions of
-    // rectangles on a big text. One repaint afterwards instead.
-    viewport()->setUpdatesEnabled(false);
-    // Both style the whole text first. Level 1: the component hides every outermost block.
-    SendScintilla(SCI_FOLDALL, long(depth <= 1 ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND));
-    const int count = int(SendScintilla(SCI_GETLINECOUNT));
-    std::vector<int> open; // level numbers of the enclosing blocks
-    for (int n = 0; n < count; ++n) {
-        const int level = int(SendScintilla(SCI_GETFOLDLEVEL, n));
-        if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
-        const int number = FoldLevel::number(level);
-        while (!open.empty() && open.back() >= number) open.pop_back();
-        open.push_back(number);
-        if (int(open.size()) < depth) continue;
-        // Deeper blocks are marked folded, so that unfolding the outer one shows them folded.
-        SendScintilla(SCI_SETFOLDEXPANDED, n, 0L);
-        if (depth > 1 && int(open.size()) == depth) {
-            const int last = int(SendScintilla(SCI_GETLASTCHILD, n, -1L));
+    depth = std::max(1, depth);
+    std::vector<int> levels;
+    {
+        ManyFoldChanges many(this);
+        // Levels without styling the text (the component's fold-all styles all of it first).
+        levels = allFoldLevels();
+        const int count = int(levels.size());
+        SendScintilla(SCI_SHOWLINES, 0L, long(count - 1));
+        std::vector<int> open; // level numbers of the enclosing blocks
+        for (int n = 0; n < count; ++n) {
+            const int level = levels[size_t(n)];
+            if (!(level & SC_FOLDLEVELHEADERFLAG)) continue;
+            const int number = FoldLevel::number(level);
+            while (!open.empty() && open.back() >= number) open.pop_back();
+            open.push_back(number);
+            // Shallower blocks open; deeper ones folded, so that unfolding the outer one shows
+            // them folded.
+            const bool folded = int(open.size()) >= depth;
+            if (bool(SendScintilla(SCI_GETFOLDEXPANDED, n)) == folded) SendScintilla(SCI_SETFOLDEXPANDED, n, long(!folded));
+            if (int(open.size()) != depth) continue;
+            // One call per block at the depth, for all of its lines.
+            const int last = LastChildOf(levels, n);
             if (last > n) SendScintilla(SCI_HIDELINES, n + 1, last);
         }
     }
-    viewport()->setUpdatesEnabled(true);
-    viewport()->update();
-    caretOutOfFolds(this);
+    caretOutOfFolds(this, levels);
 }
 
 QList<int> EditControl::FoldedLines() const

@@ -253,6 +253,7 @@ void FoldRules::compute(FoldSource &src, int first, int last, int tabWidth) cons
 }
 
 namespace {
+// Lines of a piece of text lexed on its own.
 class TextSource : public FoldSource
 {
 public:
@@ -267,28 +268,89 @@ public:
     int startState(int n) const override { return states[size_t(n)]; }
     int level(int n) const override { return levels[size_t(n)]; }
     void setLevel(int n, int level) override { levels[size_t(n)] = level; }
+
+    void lex(const SchemeLexer &lexer, std::string_view piece, int state)
+    {
+        text = piece;
+        st.resize(piece.size() + 1);
+        starts.assign(1, 0);
+        states.assign(1, state);
+        lexer.lex(piece.data(), qsizetype(piece.size()), state, st.data(), [&](qsizetype at, int s) {
+            starts.push_back(size_t(at));
+            states.push_back(s);
+        });
+        ends.clear();
+        for (size_t k = 0; k < starts.size(); ++k) {
+            size_t e = k + 1 < starts.size() ? starts[k + 1] : piece.size();
+            while (e > starts[k] && (piece[e - 1] == '\n' || piece[e - 1] == '\r')) --e;
+            ends.push_back(e);
+        }
+        levels.assign(starts.size(), FoldLevel::kBase);
+    }
 };
+
+// The end of the line that holds text[at] (after its line end), or the text's end.
+size_t lineEndAfter(std::string_view text, size_t at)
+{
+    if (at >= text.size()) return text.size();
+    const size_t nl = text.find('\n', at);
+    return nl == std::string_view::npos ? text.size() : nl + 1;
+}
 }
 
-std::vector<int> FoldLevelsOf(const LanguageScheme &scheme, std::string_view text, int tabWidth)
+void FoldRules::levelsOf(std::string_view text, int state, int above, int tabWidth,
+                         const std::function<void(int, int)> &set, size_t piece) const
+{
+    // A line's level depends on lines after it (the next one's start state; for indentation
+    // the next line that is not blank; for comment runs whether the next line is a comment):
+    // each piece is lexed that far beyond the lines it sets, its last line being cut short.
+    const int ahead = indentation() ? 2002 : 2;
+    TextSource src;
+    size_t pos = 0;
+    int k = 0;
+    bool hasAbove = above >= 0;
+    for (size_t want = std::max<size_t>(piece, 1);;) {
+        const size_t end = lineEndAfter(text, std::min(text.size(), pos + want));
+        src.lex(m_lexer, text.substr(pos, end - pos), state);
+        const int first = hasAbove ? 1 : 0;
+        if (hasAbove) src.levels[0] = above;
+        const bool last = end >= text.size();
+        const int to = last ? src.lineCount() - 1 : src.lineCount() - 1 - ahead;
+        if (to < 1 && !last) {
+            want *= 2; // too few lines in the piece to look ahead
+            continue;
+        }
+        if (active()) compute(src, first, to, tabWidth);
+        for (int n = first; n <= to; ++n) set(k++, src.levels[size_t(n)]);
+        if (last) return;
+        // The next piece starts with the last line set, to look back at it.
+        pos += src.starts[size_t(to)];
+        state = src.states[size_t(to)];
+        above = src.levels[size_t(to)];
+        hasAbove = true;
+        want = std::max<size_t>(piece, 1);
+    }
+}
+
+int LastChildOf(const std::vector<int> &levels, int n)
+{
+    using namespace FoldLevel;
+    const int count = int(levels.size());
+    const int start = number(levels[size_t(n)]);
+    auto inside = [&](int k) { return (levels[size_t(k)] & kWhite) || start < number(levels[size_t(k)]); };
+    int last = n;
+    while (last + 1 < count && inside(last + 1)) ++last;
+    // Blank lines after the block that belong to the one around it stay out.
+    const int after = last + 1 < count ? number(levels[size_t(last + 1)]) : kBase;
+    if (last > n && start > after && (levels[size_t(last)] & kWhite)) --last;
+    return last;
+}
+
+std::vector<int> FoldLevelsOf(const LanguageScheme &scheme, std::string_view text, int tabWidth, size_t piece)
 {
     const SchemeLexer lexer(scheme);
     const FoldRules rules(scheme, lexer);
-    TextSource src;
-    src.text = text;
-    src.st.resize(text.size() + 1);
-    src.starts.push_back(0);
-    src.states.push_back(0);
-    lexer.lex(text.data(), qsizetype(text.size()), 0, src.st.data(), [&](qsizetype at, int state) {
-        src.starts.push_back(size_t(at));
-        src.states.push_back(state);
-    });
-    for (size_t k = 0; k < src.starts.size(); ++k) {
-        size_t e = k + 1 < src.starts.size() ? src.starts[k + 1] : text.size();
-        while (e > src.starts[k] && (text[e - 1] == '\n' || text[e - 1] == '\r')) --e;
-        src.ends.push_back(e);
-    }
-    src.levels.assign(src.starts.size(), FoldLevel::kBase);
-    if (rules.active()) rules.compute(src, 0, src.lineCount() - 1, tabWidth);
-    return src.levels;
+    std::vector<int> levels;
+    rules.levelsOf(text, 0, -1, tabWidth, [&](int, int level) { levels.push_back(level); }, piece);
+    return levels;
 }

@@ -3,6 +3,7 @@
 #include "SchemeLexer.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     int lookBehind(const FoldSource &src, int firstLine) const;
     // Sets the levels of lines [first, last]; their styles must be known.
     void compute(FoldSource &src, int first, int last, int tabWidth) const;
+    // The levels of the lines of `text`, which begins at a line start in lexer state `state`,
+    // from a pass of the lexer and the rules alone (styles are thrown away, piece by piece of
+    // about `piece` bytes). `above` is the level of the line before the text, or -1 for the
+    // text's start; then the text's first line is that line again, and only looked at. Calls
+    // set(k, level) for its k-th line from the first one computed, in order.
+    void levelsOf(std::string_view text, int state, int above, int tabWidth,
+                  const std::function<void(int, int)> &set, size_t piece = size_t(8) << 20) const;
 
     // Nesting change over one line of code (added to *delta, which may hold a change before
     // the line's code) and the lowest point before an opening, both relative to the line's start.
@@ -74,4 +82,8 @@ private:
 };
 
 // The fold levels of a whole text, lexed from its start: for tests and measurements.
-std::vector<int> FoldLevelsOf(const LanguageScheme &scheme, std::string_view text, int tabWidth = 8);
+std::vector<int> FoldLevelsOf(const LanguageScheme &scheme, std::string_view text, int tabWidth = 8,
+                              size_t piece = size_t(8) << 20);
+
+// The last line of the block that line n heads, as the component finds it (n: not a block).
+int LastChildOf(const std::vector<int> &levels, int n);

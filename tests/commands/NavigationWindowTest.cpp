@@ -1,6 +1,8 @@
 // Folding, several carets and split views in the running program: menu keys typed into the
 // focused view, the Edit menu's line commands on folded blocks and with several carets.
 #include "CommandWindow.h"
+#include "LoadSettings.h"
+#include "Settings.h"
 #include "WaitUntil.h"
 
 #include <QTest>
@@ -40,6 +42,42 @@ TEST_F(NavigationWindowTest, FoldingKeysReachTheFocusedView)
     press(Qt::ALT | Qt::Key_2);
     EXPECT_TRUE(visible(doc->txtText, 1));
     EXPECT_FALSE(visible(doc->txtText, 2));
+}
+
+// View > Folding > Code Folding: off for the open views and new documents, remembered; the
+// folding keys then do nothing.
+TEST_F(NavigationWindowTest, CodeFoldingSwitchesOffEverywhereAndIsRemembered)
+{
+    const long width = doc->txtText->SendScintilla(SB::SCI_GETMARGINWIDTHN, 2);
+    ASSERT_GT(width, 0);
+    QAction *toggle = w->actionNamed(QStringLiteral("mnuViewCodeFolding"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isCheckable() && toggle->isChecked());
+    trigger("mnuViewSplitHorizontally");
+    EditControl *second = doc->SecondView();
+    ASSERT_NE(second, nullptr);
+    press(Qt::ALT | Qt::Key_0); // folded in the second view, which has the focus
+    ASSERT_FALSE(visible(second, 1));
+
+    trigger("mnuViewCodeFolding");
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(GetSetting(AppName::T, QStringLiteral("Editor"), QStringLiteral("CodeFolding"), QString()), QStringLiteral("0"));
+    for (EditControl *c : {doc->txtText, second}) {
+        EXPECT_EQ(c->SendScintilla(SB::SCI_GETMARGINWIDTHN, 2), 0);
+        EXPECT_TRUE(visible(c, 1) && visible(c, 2)) << "everything unfolded";
+    }
+    press(Qt::ALT | Qt::Key_0);
+    EXPECT_TRUE(visible(second, 1)) << "the folding keys do nothing";
+    trigger("mnuFileNewText");
+    frmProgramming *fresh = w->ActiveDocument();
+    ASSERT_TRUE(fresh && fresh != doc);
+    fresh->SetLanguage(QStringLiteral("C"));
+    EXPECT_EQ(fresh->txtText->SendScintilla(SB::SCI_GETMARGINWIDTHN, 2), 0) << "new documents too";
+
+    trigger("mnuViewCodeFolding");
+    EXPECT_TRUE(Vars::CodeFolding);
+    EXPECT_EQ(fresh->txtText->SendScintilla(SB::SCI_GETMARGINWIDTHN, 2), width);
+    EXPECT_EQ(doc->txtText->SendScintilla(SB::SCI_GETMARGINWIDTHN, 2), width);
 }
 
 TEST_F(NavigationWindowTest, LineCommandsTakeTheWholeFoldedBlock)

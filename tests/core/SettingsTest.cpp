@@ -77,7 +77,7 @@ TEST(SettingForms, LenientAndStrictReadings)
 TEST_F(SettingsTest, EmptyStoreGivesTheDefaults)
 {
     EXPECT_EQ(LoadSettings(), SettingsRowCount());
-    EXPECT_EQ(SettingsRowCount(), 53);
+    EXPECT_EQ(SettingsRowCount(), 54);
     EXPECT_EQ(Vars::PFont, "MS Sans Serif");
     EXPECT_EQ(Vars::PSize, 8);
     EXPECT_FALSE(Vars::Autosave);
@@ -92,6 +92,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults)
     EXPECT_EQ(quint32(Vars::LineNumberingColorBG), 0x8000000Fu);
     EXPECT_TRUE(Vars::ShowLineTooltips);
     EXPECT_TRUE(Vars::ShowLineNumbers);
+    EXPECT_TRUE(Vars::CodeFolding);
     EXPECT_TRUE(Vars::UseAutoTab);
     EXPECT_EQ(Vars::ScopeMode, 1);
     EXPECT_TRUE(Vars::HighlightActiveLine);
@@ -125,9 +126,9 @@ TEST_F(SettingsTest, FlagFormsReadOneAsOnAndNonzeroAsOn)
 {
     struct Case { const char *lineNumbers; const char *highlight; bool numbersOn; bool highlightOn; int rows; };
     const Case cases[] = {
-        {"-1", "-1", false, true, 53},
-        {"2", "2", false, true, 53},
-        {"1", "0", true, false, 53},
+        {"-1", "-1", false, true, 54},
+        {"2", "2", false, true, 54},
+        {"1", "0", true, false, 54},
         {"x", "1", false, false, 43}, // 'x' stops the reading at ShowLineNumbers (row 44)
     };
     for (const Case &c : cases) {

@@ -122,6 +122,46 @@ TEST_F(Navigation, FoldCommandsAndFoldedLinesRoundTrip)
     EXPECT_EQ(other.FoldedLines(), (QList<int>{1, 5}));
 }
 
+// Fold All and Fold to Level on a text the styling has not reached (or reached half-way) fold
+// the same blocks as on a text styled to its end, without styling it.
+TEST_F(Navigation, FoldingAllNeedsNoStyling)
+{
+    struct Case { const char *language; std::string unit; };
+    const Case cases[] = {
+        {"C", "// a\n// b\nint f() {\n  /* x\n  } */\n  if (x) {\n    a(\"{\");\n  }\n}\n"},
+        {"Python", "# c\ndef f():\n    if x:\n\n        y()\n    s = \"\"\"\n  z\n\"\"\"\n"},
+    };
+    for (const Case &k : cases) {
+        std::string text;
+        for (int i = 0; i < 400; ++i) text += k.unit;
+        const QString language = QString::fromLatin1(k.language);
+        auto folded = [&](long styledTo, int depth, long *endStyled) {
+            EditControl e;
+            e.SetLanguage(language);
+            e.SetText(QString::fromStdString(text));
+            e.SendScintilla(SB::SCI_COLOURISE, 0L, styledTo);
+            const long before = e.SendScintilla(SB::SCI_GETENDSTYLED);
+            e.FoldToLevel(depth);
+            *endStyled = e.SendScintilla(SB::SCI_GETENDSTYLED) - before;
+            QList<int> hidden;
+            for (int n = 0; n < e.LineCount(); ++n)
+                if (!e.SendScintilla(SB::SCI_GETLINEVISIBLE, n)) hidden << n;
+            return std::make_pair(e.FoldedLines(), hidden);
+        };
+        for (int depth : {1, 2}) {
+            long styled = 0;
+            const auto whole = folded(-1, depth, &styled);
+            ASSERT_FALSE(whole.first.isEmpty()) << k.language;
+            for (long upTo : {0L, long(text.size() / 2), long(text.size() / 2 + 7)}) {
+                const auto part = folded(upTo, depth, &styled);
+                EXPECT_EQ(part.first, whole.first) << k.language << " styled to " << upTo << ", depth " << depth;
+                EXPECT_EQ(part.second, whole.second) << k.language << " styled to " << upTo << ", depth " << depth;
+                EXPECT_EQ(styled, 0) << "folding styled the text";
+            }
+        }
+    }
+}
+
 // Levels follow typing: a block typed in folds, and one broken up unfolds what it hid.
 TEST_F(Navigation, TypingKeepsTheLevels)
 {

@@ -107,6 +107,7 @@ TEST_F(FileTypesTest, ShippedTableMatchesShippedLanguages)
         {"a.ts", "TypeScript"}, {"a.py", "Python"}, {"a.php", "PHP"}, {"a.pl", "Perl"}, {"a.rb", "Ruby"},
         {"a.go", "Go"}, {"a.rs", "Rust"}, {"a.pas", "Pascal"}, {"a.bas", "Visual Basic"}, {"a.vbs", "VBScript"},
         {"a.sql", "SQL"}, {"a.sh", "Shell"}, {"a.css", "CSS"}, {"a.html", "HTML"}, {"a.xml", "XML"},
-        {"a.json", "JSON"}, {"a.md", "Markdown"}, {"a.ini", "INI"}, {"/src/Makefile", "Makefile"}, {"a.txt", ""}};
+        {"a.json", "JSON"}, {"a.md", "Markdown"}, {"a.ini", "INI"}, {"/src/Makefile", "Makefile"}, {"a.txt", ""},
+        {"a.yaml", "YAML"}, {"a.yml", "YAML"}};
     for (const auto &[file, lang] : cases) EXPECT_EQ(LanguageForFile(file), QString(lang)) << file;
 }

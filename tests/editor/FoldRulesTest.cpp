@@ -6,12 +6,12 @@
 
 namespace {
 // One entry per line: the depth, "+" when the line opens a block.
-std::string render(const QString &language, const std::string &text)
+std::string render(const QString &language, const std::string &text, size_t piece = size_t(8) << 20)
 {
     const SchemePtr scheme = EditControlGlobals::SchemeByName(language);
     if (!scheme) return "no language " + language.toStdString();
     std::string out;
-    for (int level : FoldLevelsOf(*scheme, text, 4)) {
+    for (int level : FoldLevelsOf(*scheme, text, 4, piece)) {
         if (!out.empty()) out += ' ';
         out += std::to_string(FoldLevel::number(level) - FoldLevel::kBase);
         if (level & FoldLevel::kHeader) out += '+';
@@ -50,9 +50,17 @@ TEST_F(FoldRulesTest, ShippedLanguagesFoldTheirBlocks)
         {"Shell", "if [ x ]; then\n  a\nelif [ y ]; then\n  b\nelse\n  c\nfi\n", "0+ 1 0+ 1 0+ 1 1 0"},
         {"Ruby", "def f\n  x if y\n  [1].each do |a|\n  end\nend\n", "0+ 1 1+ 2 1 0"},
         {"INI", "[a]\nx=1\n", "0 0 0"},
+        // YAML folds by indentation; blank lines and comments inside a block belong to it.
+        {"YAML", "a:\n  b:\n    c: 1\n\n    d: 2\n  # note\n  e: 3\nf: 4\n", "0+ 2+ 4 4 4 2 2 0 0"},
+        {"YAML", "items:\n  - name: x\n    tags:\n      - a\n      - b\n  - name: y\n", "0+ 2+ 4+ 6 6 2 0"},
+        {"YAML", "# c\n---\nkey: \"a # b\n  c\"\nrun: |\n  echo hi\n...\n", "0 0 0 0 0+ 2 0 0"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(render(QString::fromLatin1(c.language), c.text), c.levels) << c.language << ": " << c.text;
+    for (const Case &c : cases) {
+        const QString language = QString::fromLatin1(c.language);
+        EXPECT_EQ(render(language, c.text), c.levels) << c.language << ": " << c.text;
+        // Lexed in pieces of a line or two, as a big text is: the same levels.
+        EXPECT_EQ(render(language, c.text, 1), c.levels) << c.language << " in pieces: " << c.text;
+    }
 }
 
 // A definition without <folding> is read as before and does not fold.

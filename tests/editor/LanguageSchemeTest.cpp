@@ -108,7 +108,7 @@ TEST(LanguageScheme, ShippedDefinitionsAreComplete)
 {
     EditControlGlobals::Clear();
     const QStringList files = LanguageFiles();
-    ASSERT_GE(files.size(), 24);
+    ASSERT_GE(files.size(), 25);
     EXPECT_EQ(RegisterLanguages(), files.size());
     for (const QString &f : files) {
         const QString name = QFileInfo(f).completeBaseName();
@@ -130,6 +130,7 @@ TEST(LanguageScheme, ShippedDefinitionsAreComplete)
         {"Shell", "then", "#", nullptr, true, 0},     {"CSS", "color", nullptr, "/*", false, 0},
         {"HTML", nullptr, nullptr, "<!--", false, 1}, {"XML", nullptr, nullptr, "<!--", true, 1},
         {"INI", nullptr, ";", nullptr, false, 0},     {"Makefile", "ifeq", "#", nullptr, true, 0},
+        {"YAML", "null", "#", nullptr, true, 0},
     };
     for (const Expect &e : expects) {
         const SchemePtr s = EditControlGlobals::SchemeByName(e.lang);
