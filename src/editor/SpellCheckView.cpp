@@ -242,15 +242,16 @@ void SpellCheckView::replaceWord(long from, long to, const QString &with)
     m_control->SendScintilla(S::SCI_GOTOPOS, long(from + utf8.size()));
 }
 
-bool SpellCheckView::PopupMenu(const QPoint &globalPos, QMenu *more)
+bool SpellCheckView::PopupMenu(const QPoint &globalPos, QMenu *more, const EditControl *view)
 {
     if (!IsOn())
         return false;
     using S = QsciScintillaBase;
-    const QPoint local = m_control->viewport()->mapFromGlobal(globalPos);
-    long pos = m_control->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
+    auto *clicked = const_cast<EditControl *>(view ? view : m_control);
+    const QPoint local = clicked->viewport()->mapFromGlobal(globalPos);
+    long pos = clicked->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
     if (pos < 0)
-        pos = m_control->SendScintilla(S::SCI_GETCURRENTPOS);
+        pos = clicked->SendScintilla(S::SCI_GETCURRENTPOS);
     const auto range = markedAt(pos);
     if (!range)
         return false;

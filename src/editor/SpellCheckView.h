@@ -44,8 +44,9 @@ public:
     // The marked words as byte ranges of the control's document.
     std::vector<std::pair<long, long>> MarkedRanges() const;
     // When `globalPos` (or the caret, for a point beside the text) is on a marked word, pops up
-    // the spelling menu, with the entries of `more` below it, and returns true.
-    bool PopupMenu(const QPoint &globalPos, QMenu *more);
+    // the spelling menu, with the entries of `more` below it, and returns true. `view` is the
+    // control clicked when it is another view of the same text.
+    bool PopupMenu(const QPoint &globalPos, QMenu *more, const EditControl *view = nullptr);
 
     // The remembered default for a kind of document.
     static bool DefaultOn(bool sourceCode);
