@@ -126,11 +126,9 @@ void frmProgramming::Split(Qt::Orientation orientation)
     connect(m_second, &EditControl::RightClick, this, [this](const QPoint &pos, bool *handled) {
         onRightClick(m_second, pos, handled);
     });
-    // Misspelled words are marked in the shared text; this view draws the marks the same way.
-    using SB = QsciScintillaBase;
-    for (const auto [set, get] : {std::pair{SB::SCI_INDICSETSTYLE, SB::SCI_INDICGETSTYLE},
-                                  std::pair{SB::SCI_INDICSETFORE, SB::SCI_INDICGETFORE}})
-        m_second->SendScintilla(set, SpellCheckView::kIndicator, txtText->SendScintilla(get, SpellCheckView::kIndicator));
+    // Misspelled words are marked in the shared text, also where only this view shows them.
+    if (SpellCheckView *spelling = SpellCheckView::Of(txtText))
+        spelling->AddView(m_second);
     connect(m_second, &EditControl::SelChange, this, [this] {
         if (m_host && m_host->ActiveDocument() == this)
             showCaretInStatus();

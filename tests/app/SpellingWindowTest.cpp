@@ -145,12 +145,13 @@ TEST_F(SpellingWindowTest, UnderlineAndContextMenu)
 }
 
 // In the second view of a split document the menu is about the word under the mouse there,
-// while the first view shows another word at the same height.
-TEST_F(SpellingWindowTest, ContextMenuOfTheSecondViewTakesItsOwnWord)
+// while the first view shows another word at the same height; words that only the second view
+// shows are marked too.
+TEST_F(SpellingWindowTest, SecondViewOfASplitMarksAndOffersItsOwnWords)
 {
     start();
     frmProgramming *doc = typed("the");
-    doc->txtText->SetText("quikc\nwrold\nthe\nfox");
+    doc->txtText->SetText("quikc\nwrold\nthe\nfox" + QString("\nthe").repeated(300) + "\nbrwn");
     ASSERT_TRUE(WaitUntil([&] { return marked(doc) == QStringList({"quikc", "wrold"}); }, 10000)) << marked(doc).join(",").toStdString();
     w->actionNamed("mnuViewSplitVertically")->trigger();
     EditControl *second = doc->SecondView();
@@ -163,7 +164,10 @@ TEST_F(SpellingWindowTest, ContextMenuOfTheSecondViewTakesItsOwnWord)
     EXPECT_EQ(menu->objectName(), "mnuSpelling");
     EXPECT_EQ(menu->actions().first()->text(), "world");
     choose(menu, "mnuSpellSuggestion0");
-    EXPECT_EQ(doc->txtText->Text(), "quikc\nworld\nthe\nfox");
+    EXPECT_TRUE(doc->txtText->Text().startsWith("quikc\nworld\nthe\nfox\n"));
+
+    second->setFirstVisibleLine(295);
+    EXPECT_TRUE(WaitUntil([&] { return marked(doc) == QStringList({"quikc", "brwn"}); }, 10000)) << marked(doc).join(",").toStdString();
 }
 
 TEST_F(SpellingWindowTest, SwitchRememberedPerKindAndLanguageChosenInStatusBar)
