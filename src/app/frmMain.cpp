@@ -743,8 +743,10 @@ void frmMain::RecoverLastSession()
             QWidget *w = nullptr;
             if (e.kind == SessionSaving::Entry::Editor) {
                 frmProgramming *doc = m_docs->OpenNewFile(e.value);
-                if (doc)
+                if (doc) {
                     doc->txtText->SetFoldedLines(e.folds);
+                    doc->RestoreSplit(e.split);
+                }
                 w = doc;
             } else {
                 w = Services::web ? Services::web->RestoreBrowserWindow(e.value) : nullptr;
@@ -767,7 +769,8 @@ void frmMain::saveSession()
     auto entryOf = [](QWidget *w) -> std::optional<SessionSaving::Entry> {
         if (w->objectName() == QLatin1String(frmProgramming::kName))
             return SessionSaving::Entry{SessionSaving::Entry::Editor, static_cast<frmProgramming *>(w)->CurFilename(),
-                                        static_cast<frmProgramming *>(w)->txtText->FoldedLines()};
+                                        static_cast<frmProgramming *>(w)->txtText->FoldedLines(),
+                                        static_cast<frmProgramming *>(w)->SplitState()};
         if (w->objectName() == QLatin1String("frmBrowser"))
             return SessionSaving::Entry{SessionSaving::Entry::Browser, w->property("LocationURL").toString(), {}};
         return std::nullopt;

@@ -28,7 +28,7 @@ void DocumentCommands::ShowFind(int page)
     frmFind *f = FindDialog();
     if (page != 2) {
         if (frmProgramming *d = ActiveDocument())
-            f->SetFindText(d->txtText->SelText());
+            f->SetFindText(d->ActiveView()->SelText());
     }
     f->SelectPage(page);
     f->show();
@@ -41,13 +41,15 @@ void DocumentCommands::FindNext(bool backwards)
     frmProgramming *d = ActiveDocument();
     if (!d)
         return;
-    FindDialog()->ApplyOptions(d->txtText, frmFind::FindPage);
-    const bool ran = RunSearchCommand(d->txtText, backwards ? 174 : 176, m_ctx.owner);
+    // In a split document the search goes on from the caret of the view that has the focus.
+    EditControl *view = d->ActiveView();
+    FindDialog()->ApplyOptions(view, frmFind::FindPage);
+    const bool ran = RunSearchCommand(view, backwards ? 174 : 176, m_ctx.owner);
     FindDialog()->RecordSearch(backwards ? QStringLiteral("Search.FindPrevious") : QStringLiteral("Search.FindNext"), frmFind::FindPage);
     if (!ran)
         return;
-    if (d->txtText->SelLength() > 0)
-        d->txtText->setFocus();
+    if (view->SelLength() > 0)
+        view->setFocus();
     else
         Prompts::instance().message(m_ctx.owner, ResString(430), MsgStyle::Information, QStringLiteral("Scrivolant"));
 }
@@ -81,9 +83,10 @@ void DocumentCommands::ToggleBookmark()
     if (!d)
         return;
     d->ExecuteCmd(204);
-    // The bookmark must be seen.
-    if (!d->txtText->DisplayLeftMargin())
-        d->txtText->SetDisplayLeftMargin(true);
+    // The bookmark must be seen, in every view.
+    for (EditControl *view : d->Views())
+        if (!view->DisplayLeftMargin())
+            view->SetDisplayLeftMargin(true);
 }
 
 void DocumentCommands::NextBookmark()
@@ -105,8 +108,9 @@ void DocumentCommands::ClearBookmarks()
         return;
     d->ExecuteCmd(207);
     // Hidden also when the settings show the margin: nothing is left to see in it.
-    if (d->txtText->DisplayLeftMargin())
-        d->txtText->SetDisplayLeftMargin(false);
+    for (EditControl *view : d->Views())
+        if (view->DisplayLeftMargin())
+            view->SetDisplayLeftMargin(false);
 }
 
 void DocumentCommands::JumpToSelFile()
@@ -114,7 +118,7 @@ void DocumentCommands::JumpToSelFile()
     frmProgramming *d = ActiveDocument();
     if (!d)
         return;
-    const QString target = ResolveFileReference(d->txtText->SelText().trimmed(), d->CurFilename());
+    const QString target = ResolveFileReference(d->ActiveView()->SelText().trimmed(), d->CurFilename());
     if (target.isEmpty())
         return;
     if (target.startsWith(QLatin1String("http://")) || target.startsWith(QLatin1String("https://"))) {
@@ -153,7 +157,7 @@ void DocumentCommands::QuickSearchChanged(const QString &text)
     frmProgramming *d = ActiveDocument();
     if (!d || text == ResString(218))
         return;
-    EditControl *c = d->txtText;
+    EditControl *c = d->ActiveView();
     // Whole word and case follow the find page; the regular-expression flag stays as it is.
     frmFind *f = FindDialog();
     c->SearchWholeWord = f->Option(frmFind::FindPage, frmFind::WholeWord);
@@ -170,5 +174,5 @@ void DocumentCommands::QuickSearchEnter()
     frmProgramming *d = ActiveDocument();
     if (!d)
         return;
-    RunSearchCommand(d->txtText, 176, nullptr, true);
+    RunSearchCommand(d->ActiveView(), 176, nullptr, true);
 }

@@ -296,7 +296,7 @@ void frmFind::UpdateUpDown()
         return;
     // The control's line count: the same as counting line feeds, also for files whose lines end
     // in a lone CR, and without copying the text at every activation.
-    m_upDownMax = qMax(1, d->txtText->LineCount());
+    m_upDownMax = qMax(1, d->ActiveView()->LineCount());
     optGotoWhat[0]->setText(ResString(421) + QStringLiteral(" (1-") + QString::number(m_upDownMax) + QLatin1Char(')'));
 }
 
@@ -309,7 +309,7 @@ void frmFind::checkGotoText()
                                                         : GotoWhat::Character;
     int current = 1;
     if (frmProgramming *d = m_commands->ActiveDocument())
-        current = d->txtText->GetSel(true).EndLineNo + 1;
+        current = d->ActiveView()->GetSel(true).EndLineNo + 1;
     const QString checked = CheckedGotoText(txtGoto->text(), what, m_upDownMax, current);
     if (checked == txtGoto->text())
         return;
@@ -369,13 +369,15 @@ void frmFind::Find()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    ApplyOptions(d->txtText, FindPage);
-    const bool found = RunSearchCommand(d->txtText, 176, this);
+    // The dialog's commands act in the view of a split document that last had the focus.
+    EditControl *view = d->ActiveView();
+    ApplyOptions(view, FindPage);
+    const bool found = RunSearchCommand(view, 176, this);
     RecordSearch(QStringLiteral("Search.FindNext"), FindPage);
     if (!found)
         return;
-    d->txtText->setFocus();
-    if (d->txtText->SelLength() > 0)
+    view->setFocus();
+    if (view->SelLength() > 0)
         backToDialog();
     else
         Prompts::instance().message(this, ResString(430), MsgStyle::Information, QStringLiteral("Scrivolant"));
@@ -386,8 +388,8 @@ void frmFind::FindAll()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    ApplyOptions(d->txtText, FindPage);
-    RunSearchCommand(d->txtText, 177, this);
+    ApplyOptions(d->ActiveView(), FindPage);
+    RunSearchCommand(d->ActiveView(), 177, this);
 }
 
 void frmFind::Replace()
@@ -395,12 +397,13 @@ void frmFind::Replace()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    ApplyOptions(d->txtText, ReplacePage);
-    if (!RunSearchCommand(d->txtText, 176, this))
+    EditControl *view = d->ActiveView();
+    ApplyOptions(view, ReplacePage);
+    if (!RunSearchCommand(view, 176, this))
         return;
-    d->txtText->setFocus();
-    if (d->txtText->SelLength() > 0) {
-        d->txtText->SetSelText(cboReplace->currentText());
+    view->setFocus();
+    if (view->SelLength() > 0) {
+        view->SetSelText(cboReplace->currentText());
         RecordSearch(QStringLiteral("Search.Replace"), ReplacePage, true);
         backToDialog();
     } else {
@@ -414,14 +417,15 @@ void frmFind::ReplaceAll()
     frmProgramming *d = m_commands->ActiveDocument();
     if (!d)
         return;
-    ApplyOptions(d->txtText, ReplacePage);
-    d->txtText->ReplText = cboReplace->currentText();
-    d->txtText->LastReplaceCount = 0;
-    const bool ran = RunSearchCommand(d->txtText, optReplaceScope[0]->isChecked() ? 171 : 172, this);
+    EditControl *view = d->ActiveView();
+    ApplyOptions(view, ReplacePage);
+    view->ReplText = cboReplace->currentText();
+    view->LastReplaceCount = 0;
+    const bool ran = RunSearchCommand(view, optReplaceScope[0]->isChecked() ? 171 : 172, this);
     RecordSearch(QStringLiteral("Search.ReplaceAll"), ReplacePage, true, !optReplaceScope[0]->isChecked());
     if (ran && m_commands->context().statusMessage)
         m_commands->context().statusMessage(
-            ResStringFormat(720, QString::number(d->txtText->LastReplaceCount)));
+            ResStringFormat(720, QString::number(view->LastReplaceCount)));
 }
 
 void frmFind::Go()
@@ -432,18 +436,19 @@ void frmFind::Go()
     checkGotoText();
     // The check lets any size of column through: keep it a valid position.
     const int n = int(qBound(1LL, txtGoto->text().trimmed().toLongLong(), qlonglong(INT_MAX)));
+    EditControl *view = d->ActiveView();
     if (optGotoWhat[0]->isChecked()) {
-        d->txtText->ExecuteCmd(168, n - 1);
+        view->ExecuteCmd(168, n - 1);
         if (Services::recording && Services::recording->IsRecording())
             Services::recording->RecordCommand(QStringLiteral("Search.GoToLine"), {n});
     } else if (optGotoWhat[1]->isChecked()) {
         // Past the line's end the caret stands in virtual space; the control aborts on a
         // virtual space of 800,000 columns, so a far column is kept within reach.
-        const int line = d->txtText->GetSel(true).EndLineNo;
-        d->GotoCol(qMin(n - 1, int(d->txtText->GetLine(line).size()) + kMaxVirtualColumns));
+        const int line = view->GetSel(true).EndLineNo;
+        d->GotoCol(qMin(n - 1, int(view->GetLine(line).size()) + kMaxVirtualColumns));
     }
-    d->txtText->window()->activateWindow();
-    d->txtText->setFocus();
+    view->window()->activateWindow();
+    view->setFocus();
 }
 
 // --- Events ----------------------------------------------------------------------------------
@@ -465,7 +470,7 @@ bool frmFind::event(QEvent *e)
         UpdateUpDown();
         if (optGotoWhat[0]->isChecked()) {
             const QSignalBlocker block(txtGoto);
-            txtGoto->setText(QString::number(m_commands->ActiveDocument()->txtText->GetSel(true).EndLineNo + 1));
+            txtGoto->setText(QString::number(m_commands->ActiveDocument()->ActiveView()->GetSel(true).EndLineNo + 1));
             txtGoto->selectAll();
         }
     }

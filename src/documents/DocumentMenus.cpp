@@ -105,8 +105,10 @@ void viewEntries(const Entries &e)
         {"mnuViewScrollPageUp", 681, 144}, {"mnuViewScrollPageDown", 682, 146}, {"mnuViewScrollLineUp", 683, 149},
         {"mnuViewScrollLineDown", 684, 157}, {"mnuViewScrollBegin", 685, 189}, {"mnuViewScrollEnd", 686, 191},
     };
+    // They scroll the view that has the focus (either one of a split document).
     for (const auto &s : scrolls)
-        e.add("mnuViewScroll", s.name, s.caption, e.commands({s.command}));
+        e.add("mnuViewScroll", s.name, s.caption,
+              e.onDocument([command = s.command](frmProgramming *d) { d->ActiveView()->ExecuteCmd(command); }));
     e.add("mnuViewScroll", "mnuViewScrollCenter", 687, e.onDocument([](frmProgramming *d) { d->ScrollToCenter(); }));
     e.add("mnuView", "mnuViewFocusEditor", 688, e.onDocument([](frmProgramming *d) { d->txtText->setFocus(); }),
           QKeySequence(Qt::Key_F9), EnabledWhen::Always, hidden);

@@ -35,6 +35,13 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
             folds << QString::number(line);
         if (!folds.isEmpty())
             child.AppendAttribute(QStringLiteral("folds"), folds.join(QLatin1Char(',')));
+        if (e.split.where != SplitView::None) {
+            child.AppendAttribute(QStringLiteral("split"), e.split.where == SplitView::Below ? QStringLiteral("below")
+                                                                                             : QStringLiteral("beside"));
+            child.AppendAttribute(QStringLiteral("splittop"), QString::number(e.split.topLine));
+            child.AppendAttribute(QStringLiteral("splitcaret"),
+                                  QStringLiteral("%1,%2").arg(e.split.caretLine).arg(e.split.caretColumn));
+        }
         return child;
     };
     append(*active).AppendAttribute(QStringLiteral("current"), QStringLiteral("true"));
@@ -53,6 +60,31 @@ void RestoreSession(const QString &path, const std::function<void(const QString 
         else if (openBrowser)
             openBrowser(e.value, current);
     });
+}
+
+// A number of an attribute; 0 for anything else (a hand-edited or damaged file).
+static int count(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+static SplitView splitOf(const XmlElement &child)
+{
+    SplitView s;
+    const QString where = child.AttributeValue(QStringLiteral("split"));
+    if (where == QLatin1String("below"))
+        s.where = SplitView::Below;
+    else if (where == QLatin1String("beside"))
+        s.where = SplitView::Beside;
+    else
+        return s;
+    s.topLine = count(child.AttributeValue(QStringLiteral("splittop")));
+    const QStringList caret = child.AttributeValue(QStringLiteral("splitcaret")).split(QLatin1Char(','));
+    s.caretLine = count(caret.value(0));
+    s.caretColumn = count(caret.value(1));
+    return s;
 }
 
 void RestoreSessionEntries(const QString &path, const std::function<void(const Entry &, bool current)> &open)
@@ -79,6 +111,7 @@ void RestoreSessionEntries(const QString &path, const std::function<void(const E
             for (const QString &n : child.AttributeValue(QStringLiteral("folds")).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 if (bool ok = false; n.toInt(&ok) >= 0 && ok)
                     e.folds << n.toInt();
+            e.split = splitOf(child);
             open(e, current);
         } else if (child.Tag() == QLatin1String("browser")) {
             open(Entry{Entry::Browser, child.Content(), {}}, current);

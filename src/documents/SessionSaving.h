@@ -5,10 +5,20 @@
 
 // The list of open windows written when the program closes and read back on request.
 namespace SessionSaving {
+// A document's second view: below or beside the first one, the text line at its top and its
+// caret (lines and columns from 0). None in older files.
+struct SplitView {
+    enum Where { None, Below, Beside } where = None;
+    int topLine = 0;
+    int caretLine = 0;
+    int caretColumn = 0;
+    bool operator==(const SplitView &) const = default;
+};
 struct Entry {
     enum Kind { Editor, Browser } kind;
     QString value; // a document's file (empty when never saved) or a browser's address
     QList<int> folds; // a document's folded blocks (their first lines, from 0)
+    SplitView split = {};
 };
 // The automatic session's path (Sessions/Autosave.svs of the application folder).
 QString AutosavePath();
@@ -21,6 +31,7 @@ bool SaveSession(const Entry *active, const QList<Entry> &others, const QString 
 // entry's address. A missing or broken file opens nothing.
 void RestoreSession(const QString &path, const std::function<void(const QString &, bool current)> &open,
                     const std::function<void(const QString &, bool current)> &openBrowser = {});
-// The same with whole entries (a document's folded blocks too; none in older files).
+// The same with whole entries (a document's folded blocks and split view too; none in older
+// files).
 void RestoreSessionEntries(const QString &path, const std::function<void(const Entry &, bool current)> &open);
 }

@@ -124,17 +124,9 @@ frmProgramming::frmProgramming(DocumentHost *host, QWidget *parent) : QWidget(pa
     connect(txtText, &EditControl::SelChange, this, &frmProgramming::onSelChange);
     connect(txtText, &EditControl::KeyDown, this, &frmProgramming::onKeyDown);
     connect(txtText, &EditControl::KeyPress, this, &frmProgramming::onKeyPress);
-    auto *spelling = new SpellCheckView(txtText);
-    connect(txtText, &EditControl::RightClick, this, [this, spelling](const QPoint &pos, bool *handled) {
-        // On a misspelled word the spelling menu comes first, with the Edit menu below it.
-        QMenu *edit = Services::frame ? Services::frame->Commands().Menu(QStringLiteral("mnuEdit")) : nullptr;
-        if (spelling->PopupMenu(pos, edit)) {
-            *handled = true;
-            return;
-        }
-        if (m_host)
-            m_host->PopupMenu(QStringLiteral("mnuEdit"), pos);
-        *handled = true;
+    new SpellCheckView(txtText);
+    connect(txtText, &EditControl::RightClick, this, [this](const QPoint &pos, bool *handled) {
+        onRightClick(txtText, pos, handled);
     });
     connect(txtText, &EditControl::MouseDown, this, [this](int, int shift, int, int) {
         if (shift == 4)
@@ -248,33 +240,51 @@ void frmProgramming::ExecuteCmd(int command, const QVariant &data)
     txtText->setFocus();
 }
 
+void frmProgramming::onRightClick(EditControl *view, const QPoint &pos, bool *handled)
+{
+    // On a misspelled word the spelling menu comes first, with the Edit menu below it. The
+    // marks are in the shared text; the word is the one under the mouse in the clicked view.
+    QMenu *edit = Services::frame ? Services::frame->Commands().Menu(QStringLiteral("mnuEdit")) : nullptr;
+    SpellCheckView *spelling = SpellCheckView::Of(txtText);
+    if (spelling && spelling->PopupMenu(pos, edit, view)) {
+        *handled = true;
+        return;
+    }
+    if (m_host)
+        m_host->PopupMenu(QStringLiteral("mnuEdit"), pos);
+    *handled = true;
+}
+
 void frmProgramming::Undo() { txtText->Undo(); }
 void frmProgramming::Redo() { txtText->Redo(); }
 
 void frmProgramming::Zoom(bool zoomOut)
 {
+    // Split views show the text at one size.
     const double size = txtText->FontSize();
-    if (zoomOut) {
-        if (size > 5)
-            txtText->SetFontSize(size - 2);
-    } else {
-        txtText->SetFontSize(size + 2);
+    for (EditControl *view : Views()) {
+        if (!zoomOut)
+            view->SetFontSize(size + 2);
+        else if (size > 5)
+            view->SetFontSize(size - 2);
     }
 }
 
 void frmProgramming::ResetZoom()
 {
-    txtText->SetFontSize(Vars::FontSize > 0 ? Vars::FontSize : 10);
+    for (EditControl *view : Views())
+        view->SetFontSize(Vars::FontSize > 0 ? Vars::FontSize : 10);
 }
 
 void frmProgramming::GotoCol(int column)
 {
-    SelRange r = txtText->GetSel(true);
+    EditControl *view = ActiveView();
+    SelRange r = view->GetSel(true);
     r.StartLineNo = r.EndLineNo;
     // Far beyond the line's end the control gives up on virtual space: stay within reach.
-    const int reach = int(txtText->GetLine(r.EndLineNo).size()) + 10000;
+    const int reach = int(view->GetLine(r.EndLineNo).size()) + 10000;
     r.StartColNo = r.EndColNo = std::clamp(column, 0, reach);
-    txtText->SetSel(r, true);
+    view->SetSel(r, true);
 }
 
 void frmProgramming::SetCursor(const QString &marker)
@@ -302,10 +312,11 @@ void frmProgramming::SetCursor(const QString &marker)
 
 void frmProgramming::ScrollToCenter(bool setSelection)
 {
-    const SelRange saved = txtText->GetSel(false);
-    txtText->ExecuteCmd(168, int(std::nearbyint(txtText->LineCount() / 2.0)));
+    EditControl *view = ActiveView();
+    const SelRange saved = view->GetSel(false);
+    view->ExecuteCmd(168, int(std::nearbyint(view->LineCount() / 2.0)));
     if (!setSelection)
-        txtText->SetSel(saved, false);
+        view->SetSel(saved, false);
 }
 
 void frmProgramming::onSelChange()

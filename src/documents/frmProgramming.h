@@ -1,6 +1,7 @@
 #pragma once
 #include "DiskFileState.h"
 #include "EditorConfig.h"
+#include "SessionSaving.h"
 #include "TextCodec.h"
 
 #include <QPointer>
@@ -73,10 +74,15 @@ public:
     void CloseSplit();
     EditControl *SecondView() const { return m_second; }
     EditControl *ActiveView() const;
+    // txtText, and the second view while there is one.
+    QList<EditControl *> Views() const;
     // Runs a command written for txtText on the focused view: while the second view has the
     // focus, txtText takes its carets and selections for the command, the second view takes
     // the result, and txtText gets its own back.
     void RunOnActiveView(const std::function<void()> &command);
+    // The split as the session keeps it, and making it again (after the text has arrived).
+    SessionSaving::SplitView SplitState() const;
+    void RestoreSplit(const SessionSaving::SplitView &split);
 
     // Saves under CurFilename, or asks for a name. Returns true when the text was written.
     bool Save(bool setFocusIfUnsaved = false);
@@ -137,6 +143,8 @@ protected:
 
 private:
     void onSelChange();
+    // The context menu of either view: spelling at the clicked word, then the Edit menu.
+    void onRightClick(EditControl *view, const QPoint &pos, bool *handled);
     void showCaretInStatus();
     void updateLongLineBar();
     void onBackgroundLoaded(bool ok);

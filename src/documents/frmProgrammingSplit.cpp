@@ -4,12 +4,14 @@
 
 #include "DocumentHost.h"
 #include "EditControl.h"
+#include "SpellCheckView.h"
 
 #include <QLayout>
 #include <QPointer>
 #include <QSplitter>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +63,13 @@ EditControl *frmProgramming::ActiveView() const
     return m_second && focusWidget() == m_second ? m_second : txtText;
 }
 
+QList<EditControl *> frmProgramming::Views() const
+{
+    if (m_second)
+        return {txtText, m_second};
+    return {txtText};
+}
+
 void frmProgramming::RunOnActiveView(const std::function<void()> &command)
 {
     if (!m_second || ActiveView() != m_second || m_onActiveView) {
@@ -79,8 +88,9 @@ void frmProgramming::RunOnActiveView(const std::function<void()> &command)
         return; // the command closed the document
     m_onActiveView = false;
     if (second && second == m_second) {
-        // A command that works on the focused view itself (folding, carets) has moved its
-        // selection already; for the others, the second view takes what txtText ended with.
+        // A command that works on the focused view itself (folding, carets, find, scrolling)
+        // has moved its selection already; for the others, the second view takes the
+        // selection txtText ended with and shows its caret.
         const ViewState result = ViewState::Of(*txtText);
         if (ViewState::Of(*second).SameSelections(focused) && !result.SameSelections(given)) {
             result.SelectIn(*second);
@@ -113,11 +123,28 @@ void frmProgramming::Split(Qt::Orientation orientation)
     m_second->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
                             txtText->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     // The same context menu as the first view; a file loaded into the first view is shown too.
-    connect(m_second, &EditControl::RightClick, txtText, &EditControl::RightClick);
+    connect(m_second, &EditControl::RightClick, this, [this](const QPoint &pos, bool *handled) {
+        onRightClick(m_second, pos, handled);
+    });
+    // Misspelled words are marked in the shared text, also where only this view shows them.
+    if (SpellCheckView *spelling = SpellCheckView::Of(txtText))
+        spelling->AddView(m_second);
     connect(m_second, &EditControl::SelChange, this, [this] {
         if (m_host && m_host->ActiveDocument() == this)
             showCaretInStatus();
     });
+    // The window's own keys, completion and tag closing act in this view as in the first.
+    connect(m_second, &EditControl::KeyDown, this, [this](int keyCode, int shift, bool *cancel) {
+        RunOnActiveView([&] { onKeyDown(keyCode, shift, cancel); });
+    });
+    connect(m_second, &EditControl::KeyPress, this, [this](const QString &character, bool *cancel) {
+        RunOnActiveView([&] { onKeyPress(character, cancel); });
+    });
+    connect(m_second, &EditControl::CodeListRequest, this, &frmProgramming::onCodeListRequest);
+    connect(m_second, &EditControl::CodeListChosen, this, [this](CodeList *list, bool *handled) {
+        RunOnActiveView([&] { onCodeListChosen(list, handled); });
+    });
+    connect(m_second, &EditControl::FindWrapped, txtText, &EditControl::FindWrapped);
     connect(txtText, &EditControl::FileFormatChanged, m_second, [this] { m_second->ShowDocumentOf(*txtText); });
     const int half = (orientation == Qt::Vertical ? m_splitter->height() : m_splitter->width()) / 2;
     m_splitter->setSizes({half, half});
@@ -137,4 +164,40 @@ void frmProgramming::CloseSplit()
     txtText->show();
     if (focused)
         txtText->setFocus();
+}
+
+SessionSaving::SplitView frmProgramming::SplitState() const
+{
+    SessionSaving::SplitView s;
+    if (!m_second)
+        return s;
+    s.where = m_splitter->orientation() == Qt::Vertical ? SessionSaving::SplitView::Below
+                                                        : SessionSaving::SplitView::Beside;
+    s.topLine = m_second->TopLine();
+    const SelRange caret = m_second->GetSel(false);
+    s.caretLine = caret.EndLineNo;
+    s.caretColumn = caret.EndColNo;
+    return s;
+}
+
+void frmProgramming::RestoreSplit(const SessionSaving::SplitView &split)
+{
+    if (split.where == SessionSaving::SplitView::None)
+        return;
+    if (Loading()) {
+        // A large file arrives after the window shows: split once its text is there.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(txtText, &EditControl::FileLoaded, this, [this, split, once](bool ok) {
+            disconnect(*once);
+            if (ok)
+                RestoreSplit(split);
+        });
+        return;
+    }
+    Split(split.where == SessionSaving::SplitView::Below ? Qt::Vertical : Qt::Horizontal);
+    // The file may have changed since the session was written.
+    const int line = std::clamp(split.caretLine, 0, std::max(0, m_second->LineCount() - 1));
+    const int column = std::clamp(split.caretColumn, 0, int(m_second->GetLine(line).size()));
+    m_second->SetSel({line, column, line, column}, false);
+    m_second->SetTopLine(split.topLine);
 }

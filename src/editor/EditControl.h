@@ -194,6 +194,10 @@ public:
     // Shows the document of `other` (shared, not copied: one text, one undo history) with the
     // same appearance and language; called again after `other` loaded another file.
     void ShowDocumentOf(const EditControl &other);
+    // The text line shown at the top (folded and wrapped lines counted as the text's lines),
+    // and scrolling so that a text line is at the top.
+    int TopLine() const;
+    void SetTopLine(int line);
 
     // --- Several carets (EditControlCarets.cpp) -----------------------------------------
     int SelectionCount() const;

@@ -2,6 +2,8 @@
 // copied), the same undo history, styling, fold levels and markers; its own caret and scroll.
 #include "EditControl.h"
 
+#include <algorithm>
+
 void EditControl::ShowDocumentOf(const EditControl &other)
 {
     auto *source = const_cast<EditControl *>(&other);
@@ -40,4 +42,17 @@ void EditControl::ShowDocumentOf(const EditControl &other)
     SendScintilla(SCI_SETLEXER, m_lexer ? SCLEX_CONTAINER : SCLEX_NULL);
     updateLineNumberWidth();
     updateLineNumberMargin();
+}
+
+int EditControl::TopLine() const
+{
+    auto *self = const_cast<EditControl *>(this);
+    const long docLine = self->SendScintilla(SCI_DOCLINEFROMVISIBLE, self->SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    return textLineOf(lineStart(int(docLine)));
+}
+
+void EditControl::SetTopLine(int line)
+{
+    const int docLine = firstPieceOf(std::clamp(line, 0, std::max(0, LineCount() - 1)));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, SendScintilla(SCI_VISIBLEFROMDOCLINE, docLine));
 }

@@ -37,8 +37,6 @@ SpellCheckView::SpellCheckView(EditControl *control) : QObject(control), m_contr
     m_timer.setSingleShot(true);
     m_timer.setInterval(kPauseMs);
     connect(&m_timer, &QTimer::timeout, this, &SpellCheckView::CheckNow);
-    m_control->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kIndicator, QsciScintillaBase::INDIC_SQUIGGLE);
-    m_control->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kIndicator, 0x2020E0); // red (BGR)
     // Typing restarts the pause; the check itself runs only when typing stops.
     connect(m_control, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
         if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_MOD_CHANGESTYLE)) {
@@ -46,16 +44,31 @@ SpellCheckView::SpellCheckView(EditControl *control) : QObject(control), m_contr
             schedule();
         }
     });
+    watch(m_control);
+    schedule();
+}
+
+void SpellCheckView::watch(EditControl *view)
+{
+    view->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kIndicator, QsciScintillaBase::INDIC_SQUIGGLE);
+    view->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kIndicator, 0x2020E0); // red (BGR)
     // A document behind others is checked when it is painted, not while it stays hidden
     // (hundreds of documents opened at once would each load and check their screen).
-    connect(m_control, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+    connect(view, &QsciScintillaBase::SCN_PAINTED, this, [this] {
         if (m_dirty && !m_timer.isActive())
             schedule();
     });
-    connect(m_control, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL))
             schedule();
     });
+}
+
+void SpellCheckView::AddView(EditControl *view)
+{
+    m_otherViews.removeAll(nullptr);
+    m_otherViews.append(view);
+    watch(view);
     schedule();
 }
 
@@ -158,7 +171,15 @@ void SpellCheckView::CheckNow()
         clearMarks();
         return;
     }
-    if (!m_control->isVisible() || m_control->visibleRegion().isEmpty()) {
+    QList<EditControl *> shown;
+    auto add = [&shown](EditControl *v) {
+        if (v && v->isVisible() && !v->visibleRegion().isEmpty())
+            shown.append(v);
+    };
+    add(m_control);
+    for (const QPointer<EditControl> &v : m_otherViews)
+        add(v);
+    if (shown.isEmpty()) {
         m_dirty = true;
         return;
     }
@@ -170,18 +191,28 @@ void SpellCheckView::CheckNow()
         return;
     }
     using S = QsciScintillaBase;
-    const long firstShown = m_control->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
-    const long shown = m_control->SendScintilla(S::SCI_LINESONSCREEN);
-    const long first = m_control->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, firstShown);
-    const long last = m_control->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, firstShown + shown + 1);
-    const long from = m_control->SendScintilla(S::SCI_POSITIONFROMLINE, first);
-    const long to = m_control->SendScintilla(S::SCI_GETLINEENDPOSITION, last);
-    if (!m_dirty && m_lastRange == std::make_pair(from, to))
+    std::vector<std::pair<long, long>> ranges;
+    for (EditControl *v : shown) {
+        const long firstShown = v->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+        const long lines = v->SendScintilla(S::SCI_LINESONSCREEN);
+        const long first = v->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, firstShown);
+        const long last = v->SendScintilla(S::SCI_DOCLINEFROMVISIBLE, firstShown + lines + 1);
+        ranges.emplace_back(v->SendScintilla(S::SCI_POSITIONFROMLINE, first), v->SendScintilla(S::SCI_GETLINEENDPOSITION, last));
+    }
+    if (!m_dirty && m_lastRanges == ranges)
         return;
+    m_dirty = false;
+    m_lastRanges = ranges;
+    for (const auto &[from, to] : ranges)
+        checkRange(from, to, dictionary);
+}
+
+void SpellCheckView::checkRange(long from, long to, const QString &dictionary)
+{
+    using S = QsciScintillaBase;
+    Spelling &spelling = Spelling::instance();
     // The lexer styles lazily; the words to check depend on the styles of these lines.
     m_control->SendScintilla(S::SCI_COLOURISE, from, to);
-    m_dirty = false;
-    m_lastRange = {from, to};
     // Characters and styles in one call: byte, style, byte, style ...
     std::vector<char> styled(size_t(2 * (to - from) + 2));
     m_control->SendScintilla(S::SCI_GETSTYLEDTEXT, from, to, styled.data());
@@ -242,15 +273,16 @@ void SpellCheckView::replaceWord(long from, long to, const QString &with)
     m_control->SendScintilla(S::SCI_GOTOPOS, long(from + utf8.size()));
 }
 
-bool SpellCheckView::PopupMenu(const QPoint &globalPos, QMenu *more)
+bool SpellCheckView::PopupMenu(const QPoint &globalPos, QMenu *more, const EditControl *view)
 {
     if (!IsOn())
         return false;
     using S = QsciScintillaBase;
-    const QPoint local = m_control->viewport()->mapFromGlobal(globalPos);
-    long pos = m_control->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
+    auto *clicked = const_cast<EditControl *>(view ? view : m_control);
+    const QPoint local = clicked->viewport()->mapFromGlobal(globalPos);
+    long pos = clicked->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
     if (pos < 0)
-        pos = m_control->SendScintilla(S::SCI_GETCURRENTPOS);
+        pos = clicked->SendScintilla(S::SCI_GETCURRENTPOS);
     const auto range = markedAt(pos);
     if (!range)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <optional>
@@ -41,11 +43,15 @@ public:
 
     // Checks the visible lines now (the pause timer calls it).
     void CheckNow();
+    // Another view of the same text (a split): its visible lines are checked too, and it draws
+    // the marks the same way. It may be deleted at any time.
+    void AddView(EditControl *view);
     // The marked words as byte ranges of the control's document.
     std::vector<std::pair<long, long>> MarkedRanges() const;
     // When `globalPos` (or the caret, for a point beside the text) is on a marked word, pops up
-    // the spelling menu, with the entries of `more` below it, and returns true.
-    bool PopupMenu(const QPoint &globalPos, QMenu *more);
+    // the spelling menu, with the entries of `more` below it, and returns true. `view` is the
+    // control clicked when it is another view of the same text.
+    bool PopupMenu(const QPoint &globalPos, QMenu *more, const EditControl *view = nullptr);
 
     // The remembered default for a kind of document.
     static bool DefaultOn(bool sourceCode);
@@ -62,13 +68,16 @@ private:
     std::optional<std::pair<long, long>> markedAt(long pos) const;
     QByteArray bytes(long from, long to) const;
     void replaceWord(long from, long to, const QString &with);
+    void watch(EditControl *view);
+    void checkRange(long from, long to, const QString &dictionary);
 
     EditControl *m_control;
+    QList<QPointer<EditControl>> m_otherViews;
     QTimer m_timer;
     std::optional<bool> m_on;
     QString m_dictionary;
     bool m_dirty = true;
     bool m_marked = false;
     std::optional<bool> m_lastOn;
-    std::pair<long, long> m_lastRange{-1, -1};
+    std::vector<std::pair<long, long>> m_lastRanges;
 };

@@ -59,10 +59,11 @@ protected:
             out << QString::fromUtf8(bytes.mid(from, to - from));
         return out;
     }
-    // Right-clicks the byte `pos` of the text and waits for a menu.
-    static QMenu *rightClick(frmProgramming *doc, long pos)
+    // Right-clicks the byte `pos` of the text (in `view`, else the first view) and waits for a
+    // menu.
+    static QMenu *rightClick(frmProgramming *doc, long pos, EditControl *view = nullptr)
     {
-        EditControl *c = doc->txtText;
+        EditControl *c = view ? view : doc->txtText;
         const QPoint at(int(c->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos)) + 3,
                         int(c->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos))
                             + int(c->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0)) / 2);
@@ -141,6 +142,32 @@ TEST_F(SpellingWindowTest, UnderlineAndContextMenu)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "mnuEdit");
     menu->close();
+}
+
+// In the second view of a split document the menu is about the word under the mouse there,
+// while the first view shows another word at the same height; words that only the second view
+// shows are marked too.
+TEST_F(SpellingWindowTest, SecondViewOfASplitMarksAndOffersItsOwnWords)
+{
+    start();
+    frmProgramming *doc = typed("the");
+    doc->txtText->SetText("quikc\nwrold\nthe\nfox" + QString("\nthe").repeated(300) + "\nbrwn");
+    ASSERT_TRUE(WaitUntil([&] { return marked(doc) == QStringList({"quikc", "wrold"}); }, 10000)) << marked(doc).join(",").toStdString();
+    w->actionNamed("mnuViewSplitVertically")->trigger();
+    EditControl *second = doc->SecondView();
+    ASSERT_NE(second, nullptr);
+    doc->txtText->setFirstVisibleLine(0);
+    second->setFirstVisibleLine(1);
+    settle();
+    QMenu *menu = rightClick(doc, 6, second); // "wrold", on the second view's top row
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "mnuSpelling");
+    EXPECT_EQ(menu->actions().first()->text(), "world");
+    choose(menu, "mnuSpellSuggestion0");
+    EXPECT_TRUE(doc->txtText->Text().startsWith("quikc\nworld\nthe\nfox\n"));
+
+    second->setFirstVisibleLine(295);
+    EXPECT_TRUE(WaitUntil([&] { return marked(doc) == QStringList({"quikc", "brwn"}); }, 10000)) << marked(doc).join(",").toStdString();
 }
 
 TEST_F(SpellingWindowTest, SwitchRememberedPerKindAndLanguageChosenInStatusBar)

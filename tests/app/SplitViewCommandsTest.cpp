@@ -6,8 +6,12 @@
 #include "RunningProgram.h"
 #include "WaitUntil.h"
 
+#include "Settings.h"
+#include "TestEnv.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -73,5 +77,50 @@ TEST_F(SplitViewCommandsTest, MenuKeysActAtTheFocusedViewsCaret)
     press(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(doc->txtText->GetLine(3), QStringLiteral("line 4"));
     EXPECT_EQ(line(second), 149) << "the second view's caret moved with the text above it";
+}
+
+// Closing the program with a split document and restoring the session shows the split again,
+// beside or below, with the second view's top line and caret; the first view is as a document
+// opens.
+TEST_F(SplitViewCommandsTest, TheSessionBringsTheSplitBack)
+{
+    QByteArray text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + QByteArray::number(i) + '\n';
+    const QString path = file("split.txt", text);
+    const struct { const char *menu; Qt::Orientation orientation; } cases[] = {
+        {"mnuViewSplitVertically", Qt::Horizontal},
+        {"mnuViewSplitHorizontally", Qt::Vertical},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.menu);
+        start();
+        frmProgramming *doc = w->docs().OpenNewFile(path);
+        ASSERT_NE(doc, nullptr);
+        w->findChild<QAction *>(QLatin1String(c.menu))->trigger();
+        ASSERT_NE(doc->SecondView(), nullptr);
+        doc->SecondView()->SetSel({250, 4, 250, 4}, false);
+        doc->SecondView()->SetTopLine(240);
+        settle();
+        w->close();
+        ASSERT_TRUE(w->Ended());
+
+        SaveSetting(AppName::E, "StartupActions", "RestorePrevSession", "1");
+        start();
+        frmProgramming *restored = nullptr;
+        for (frmProgramming *d : documents())
+            if (d->CurFilename() == path)
+                restored = d;
+        ASSERT_NE(restored, nullptr);
+        EditControl *second = restored->SecondView();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(restored->findChild<QSplitter *>(QStringLiteral("splitViews"))->orientation(), c.orientation);
+        EXPECT_EQ(second->GetSel(false), (SelRange{250, 4, 250, 4}));
+        EXPECT_EQ(second->TopLine(), 240);
+        EXPECT_EQ(line(restored->txtText), 0);
+        SaveSetting(AppName::E, "StartupActions", "RestorePrevSession", "0");
+        w->close();
+        ASSERT_TRUE(w->Ended());
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 // A document with a line too long to show in one piece, in the real window: a bar says so,
 // the status bar, Go To and Find count the file's own lines, and the text edits and saves.
 #include "CommandWindow.h"
+#include "WaitUntil.h"
 #include "frmFind.h"
 
 #include <QLabel>
@@ -63,4 +64,48 @@ TEST_F(LongLineWindowTest, StatusGoToAndFindCountTheFilesLinesAndABarSaysHowThey
     frmProgramming *plain = w->docs().OpenNewFile(file("plain.txt", "a\nb"));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->findChild<QLabel *>(QStringLiteral("lblLongLines"))->isVisibleTo(plain));
+}
+
+// The second view of a split keeps the display pieces in step with the first: keys typed into
+// it land at the text's column, edits in either view move the other's pieces, and the saved
+// file has exactly the typed characters, no piece breaks.
+TEST_F(LongLineWindowTest, EditsInTheSecondViewOfALongLineSaveWithoutBreaks)
+{
+    const QByteArray bytes = "one\n" + longLine() + "\nthree";
+    const QString path = file("split-long.txt", bytes);
+    frmProgramming *d = w->docs().OpenNewFile(path);
+    ASSERT_NE(d, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(d->txtText->HasDisplayBreaks());
+    trigger("mnuViewSplitVertically");
+    EditControl *second = d->SecondView();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitUntil([second] { return QApplication::focusWidget() == second; }, 5000));
+    EXPECT_TRUE(second->HasDisplayBreaks());
+
+    auto typeAt = [](EditControl *view, int column, const char *keys) {
+        view->setFocus();
+        ASSERT_TRUE(WaitUntil([view] { return QApplication::focusWidget() == view; }, 5000));
+        view->SetSel({1, column, 1, column}, true);
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(keys));
+        settle();
+    };
+    QByteArray expected = bytes;
+    typeAt(second, 300000, "typed");
+    expected.insert(4 + 300000, "typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    expected.remove(4 + 300004, 1);
+    typeAt(d->txtText, 5000, "first");
+    expected.insert(4 + 5000, "first");
+    typeAt(second, 250000, "second");
+    expected.insert(4 + 250000, "second");
+    EXPECT_EQ(second->GetSel(true).EndColNo, 250006);
+    EXPECT_EQ(w->StatusPanelText(2), ResStringFormat(220, "2", "250007")) << "the second view's caret";
+
+    EXPECT_EQ(second->LineCount(), 3);
+    EXPECT_EQ(second->GetLine(1), d->txtText->GetLine(1));
+    EXPECT_EQ(second->GetLine(1).toUtf8(), expected.mid(4, expected.lastIndexOf('\n') - 4));
+    ASSERT_TRUE(d->Save());
+    EXPECT_EQ(TestEnv::readFile(path), expected);
 }

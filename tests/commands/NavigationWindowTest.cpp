@@ -132,3 +132,25 @@ TEST_F(NavigationWindowTest, SplitViewsShareTextUndoAndMarks)
     EXPECT_EQ(doc->SecondView(), nullptr);
     EXPECT_EQ(text(), QStringLiteral("int f() {\n  if (x) {\n    a();\n  }\n}\nint g;\n"));
 }
+
+// Keys the document window handles itself reach it from the second view too, at that view's
+// caret: ">" closes the tag there, Ctrl+Left moves by words.
+TEST_F(NavigationWindowTest, WindowKeysWorkInTheSecondView)
+{
+    doc->SetLanguage(QStringLiteral("XML"));
+    setText(QStringLiteral("<a>\n\n</a>\n"));
+    select(0, 0, 0, 0);
+    trigger("mnuViewSplitHorizontally");
+    EditControl *second = doc->SecondView();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == second; }, 5000));
+    second->SetSel({1, 0, 1, 0}, false);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("<b>x"));
+    settle();
+    EXPECT_EQ(text(), QStringLiteral("<a>\n<b>x</b>\n</a>\n"));
+    EXPECT_EQ(second->GetSel(true), (SelRange{1, 4, 1, 4}));
+    press(Qt::CTRL | Qt::Key_Left);
+    EXPECT_EQ(second->GetSel(true).EndLineNo, 1);
+    EXPECT_LT(second->GetSel(true).EndColNo, 4);
+    EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{0, 0, 0, 0})) << "the first view's caret stays";
+}

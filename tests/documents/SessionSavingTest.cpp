@@ -71,3 +71,37 @@ TEST(SessionSaving, FoldedBlocksRoundTrip)
     SessionSaving::RestoreSessionEntries(path, [&](const SessionSaving::Entry &e, bool) { folds << e.folds; });
     EXPECT_EQ(folds, (QList<QList<int>>{{}, {2, 7}}));
 }
+
+// A split document keeps where its second view is, its top line and its caret; entries without
+// a split (older files) and damaged values open with one view or with the numbers at 0.
+TEST(SessionSaving, SplitViewRoundTrip)
+{
+    using Split = SessionSaving::SplitView;
+    const QString path = TestEnv::appDir() + "Sessions/split.svs";
+    const SessionSaving::Entry active{SessionSaving::Entry::Editor, "/d/a.c", {4}, {Split::Beside, 120, 130, 7}};
+    const QList<SessionSaving::Entry> others{{SessionSaving::Entry::Editor, "/d/b.c", {}, {Split::Below, 0, 2, 0}},
+                                             {SessionSaving::Entry::Editor, "/d/c.c"}};
+    ASSERT_TRUE(SessionSaving::SaveSession(&active, others, path));
+    QList<Split> splits;
+    QList<QList<int>> folds;
+    SessionSaving::RestoreSessionEntries(path, [&](const SessionSaving::Entry &e, bool) {
+        splits << e.split;
+        folds << e.folds;
+    });
+    EXPECT_EQ(splits, (QList<Split>{{Split::Beside, 120, 130, 7}, {Split::Below, 0, 2, 0}, {}}));
+    EXPECT_EQ(folds, (QList<QList<int>>{{4}, {}, {}}));
+    EXPECT_EQ(TestEnv::readFile(path).count("split="), 2) << "an entry without a split has no attributes";
+
+    TestEnv::writeFile(path, "<session><editor current=\"true\" folds=\"1\">/d/old.c</editor>"
+                             "<editor split=\"diagonal\" splittop=\"5\">/d/odd.c</editor>"
+                             "<editor split=\"below\" splittop=\"-3\" splitcaret=\"x,9\">/d/bad.c</editor>"
+                             "<editor split=\"beside\">/d/bare.c</editor></session>");
+    splits.clear();
+    QStringList opened;
+    SessionSaving::RestoreSessionEntries(path, [&](const SessionSaving::Entry &e, bool) {
+        opened << e.value;
+        splits << e.split;
+    });
+    EXPECT_EQ(opened, (QStringList{"/d/old.c", "/d/odd.c", "/d/bad.c", "/d/bare.c"}));
+    EXPECT_EQ(splits, (QList<Split>{{}, {}, {Split::Below, 0, 0, 9}, {Split::Beside, 0, 0, 0}}));
+}
