@@ -41,7 +41,9 @@ constexpr int kDividerMarker = 3;
 constexpr int kFirstImageMarker = 8;
 constexpr int kMaxImages = 16;
 constexpr int kUserListId = 1;
-constexpr qint64 kChunk = 4 << 20;
+// The piece a big file is read in: small enough that reading, checking and handing it to the
+// document happen in the processor's cache.
+constexpr qint64 kChunk = 256 << 10;
 
 int shiftState(Qt::KeyboardModifiers m)
 {

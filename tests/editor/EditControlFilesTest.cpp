@@ -23,7 +23,7 @@ struct RecordingPrompts : Prompts {
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 };
 // Over 4 MB of UTF-16 text with its mark, `middle` (two code units) placed so that its first unit
-// ends the first 4 MB piece read after the mark.
+// ends the 4 MB read after the mark: a read piece ends there (the pieces are 256 KB).
 QByteArray utf16Across(bool littleEndian, const char *middle)
 {
     const QByteArray unit = littleEndian ? QByteArray("x\0", 2) : QByteArray("\0x", 2);
@@ -231,7 +231,7 @@ TEST(EditControlFiles, BackgroundReadArrivesWholeAndCannotBeSavedBefore)
         {"one long line: display breaks (read twice)", longLine, TextEncoding::Utf8, LineEnding::Lf, true},
         {"UTF-16 LE", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0", 6).repeated(1 << 20), TextEncoding::Utf16LE,
          LineEnding::CrLf, false},
-        // Read in 4 MB pieces: a surrogate pair cut by a piece's end is joined, not lost.
+        // Read in pieces: a surrogate pair cut by a piece's end is joined, not lost.
         {"UTF-16 BE, a pair across the read pieces", utf16Across(false, "\xD8\x3D\xDE\x00"), TextEncoding::Utf16BE,
          LineEnding::Lf, false},
         {"UTF-16 LE, a pair across the read pieces", utf16Across(true, "\x3D\xD8\x00\xDE"), TextEncoding::Utf16LE,
