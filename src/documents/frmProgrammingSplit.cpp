@@ -145,6 +145,11 @@ void frmProgramming::Split(Qt::Orientation orientation)
         RunOnActiveView([&] { onCodeListChosen(list, handled); });
     });
     connect(m_second, &EditControl::FindWrapped, txtText, &EditControl::FindWrapped);
+    // Alt+click switches this view's column selection, as it does in the first.
+    connect(m_second, &EditControl::MouseDown, this, [this](int, int shift, int, int) {
+        if (shift == 4)
+            m_second->SetColumnSelect(!m_second->ColumnSelect());
+    });
     connect(txtText, &EditControl::FileFormatChanged, m_second, [this] { m_second->ShowDocumentOf(*txtText); });
     const int half = (orientation == Qt::Vertical ? m_splitter->height() : m_splitter->width()) / 2;
     m_splitter->setSizes({half, half});

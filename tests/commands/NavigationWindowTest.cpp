@@ -154,3 +154,19 @@ TEST_F(NavigationWindowTest, WindowKeysWorkInTheSecondView)
     EXPECT_LT(second->GetSel(true).EndColNo, 4);
     EXPECT_EQ(doc->txtText->GetSel(true), (SelRange{0, 0, 0, 0})) << "the first view's caret stays";
 }
+
+// Alt+click switches the column selection of the view clicked, in either view.
+TEST_F(NavigationWindowTest, AltClickSwitchesColumnSelectionInTheViewClicked)
+{
+    trigger("mnuViewSplitHorizontally");
+    EditControl *second = doc->SecondView();
+    ASSERT_NE(second, nullptr);
+    for (EditControl *clicked : {second, doc->txtText}) {
+        EditControl *other = clicked == second ? doc->txtText : second;
+        const bool before = clicked->ColumnSelect(), otherBefore = other->ColumnSelect();
+        QTest::mouseClick(clicked->viewport(), Qt::LeftButton, Qt::AltModifier, QPoint(40, 5));
+        settle();
+        EXPECT_NE(clicked->ColumnSelect(), before) << (clicked == second ? "second view" : "first view");
+        EXPECT_EQ(other->ColumnSelect(), otherBefore);
+    }
+}
