@@ -2,11 +2,8 @@
 #include "frmMain.h"
 
 #include "Documents.h"
-#include "EditControl.h"
 #include "ScriptTools.h"
 #include "frmProgramming.h"
-
-#include <QEventLoop>
 
 void frmMain::buildScripting() { m_scripting = new ScriptTools(this, this); }
 
@@ -25,13 +22,7 @@ void frmMain::ScriptOpenDocument(const QString &path)
         FileOpen();
         return;
     }
-    frmProgramming *doc = m_docs->OpenNewFile(path);
-    if (!doc || !doc->Loading())
-        return;
     // A script goes on with the text it opened: it waits for a large file's background read.
-    QEventLoop wait;
-    connect(doc->txtText, &EditControl::FileLoaded, &wait, &QEventLoop::quit);
-    connect(doc, &QObject::destroyed, &wait, &QEventLoop::quit);
-    if (doc->Loading())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (frmProgramming *doc = m_docs->OpenNewFile(path))
+        doc->WaitUntilLoaded();
 }

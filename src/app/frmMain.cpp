@@ -31,6 +31,7 @@
 #include "ScriptTools.h"
 #include "Configuration.h"
 #include "OutputExtras.h"
+#include "SessionWindows.h"
 #include "Startup.h"
 #include "StartupTrace.h"
 #include "frmProgramming.h"
@@ -739,21 +740,7 @@ void frmMain::RecoverLastSession()
     QPointer<QWidget> current;
     {
         BatchScope batch(this);
-        SessionSaving::RestoreSessionEntries(SessionSaving::AutosavePath(), [this, &current](const SessionSaving::Entry &e, bool isCurrent) {
-            QWidget *w = nullptr;
-            if (e.kind == SessionSaving::Entry::Editor) {
-                frmProgramming *doc = m_docs->OpenNewFile(e.value);
-                if (doc) {
-                    doc->txtText->SetFoldedLines(e.folds);
-                    doc->RestoreSplit(e.split);
-                }
-                w = doc;
-            } else {
-                w = Services::web ? Services::web->RestoreBrowserWindow(e.value) : nullptr;
-            }
-            if (w && isCurrent)
-                current = w;
-        });
+        current = SessionWindows::Open(SessionSaving::AutosavePath(), *m_docs);
     }
     if (current)
         ActivateChild(current);
@@ -761,30 +748,7 @@ void frmMain::RecoverLastSession()
 
 // --- Closing -----------------------------------------------------------------------------
 
-void frmMain::saveSession()
-{
-    QWidget *active = ActiveChild();
-    if (!active)
-        return;
-    auto entryOf = [](QWidget *w) -> std::optional<SessionSaving::Entry> {
-        if (w->objectName() == QLatin1String(frmProgramming::kName))
-            return SessionSaving::Entry{SessionSaving::Entry::Editor, static_cast<frmProgramming *>(w)->CurFilename(),
-                                        static_cast<frmProgramming *>(w)->txtText->FoldedLines(),
-                                        static_cast<frmProgramming *>(w)->SplitState()};
-        if (w->objectName() == QLatin1String("frmBrowser"))
-            return SessionSaving::Entry{SessionSaving::Entry::Browser, w->property("LocationURL").toString(), {}};
-        return std::nullopt;
-    };
-    const auto current = entryOf(active);
-    if (!current)
-        return;
-    QList<SessionSaving::Entry> others;
-    for (QWidget *w : ChildWindows())
-        if (w != active)
-            if (const auto e = entryOf(w))
-                others.append(*e);
-    SessionSaving::SaveSession(&*current, others, SessionSaving::AutosavePath());
-}
+void frmMain::saveSession() { SessionWindows::Save(ActiveChild(), ChildWindows(), SessionSaving::AutosavePath()); }
 
 bool frmMain::closeChildren(bool again)
 {

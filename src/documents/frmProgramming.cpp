@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -479,6 +480,17 @@ void frmProgramming::PreloadFiles(const QStringList &paths)
 }
 
 bool frmProgramming::Loading() const { return txtText->IsLoading(); }
+
+void frmProgramming::WaitUntilLoaded()
+{
+    if (!Loading())
+        return;
+    QEventLoop wait;
+    connect(txtText, &EditControl::FileLoaded, &wait, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
+    if (Loading())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void frmProgramming::onBackgroundLoaded(bool ok)
 {

@@ -117,6 +117,9 @@ public:
     // the window shows (Loading() until then; saving refuses meanwhile).
     bool LoadFile(const QString &path, QString *error = nullptr);
     bool Loading() const;
+    // Returns once a background read has ended (the text is there, or the read failed or the
+    // window went); user input waits meanwhile. At once when nothing is being read.
+    void WaitUntilLoaded();
     static constexpr qint64 kBackgroundLoadSize = qint64(4) << 20;
     // Files about to be opened (the command line's): the first one that LoadFile will read in
     // the background starts being read now, while the main window is still being built.
