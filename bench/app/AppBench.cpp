@@ -1,6 +1,7 @@
 // Start-up with files on the command line or from a session, and shutdown with many open
 // documents, through the real main window on the offscreen platform, with a private application
 // and settings folder.
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "CommandLine.h"
 #include "SessionSaving.h"
@@ -114,14 +115,10 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     g_dir = &dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    BenchEnvironment::BeforeApplication(dir.path());
     QApplication app(argc, argv);
     // A private copy of the shipped data: the session and recovery files land there.
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("LoadNewDocument"), QStringLiteral("0"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

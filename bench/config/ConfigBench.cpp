@@ -1,6 +1,7 @@
 // The options dialog in the real main window on the offscreen platform: opening it with the 24
 // shipped languages and 100 file types, and applying it with 50 open documents; reading a list
 // of external programs of 20,000 and 200,000 entries.
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "Documents.h"
 #include "ExternalPrograms.h"
@@ -75,13 +76,9 @@ BENCHMARK(BM_ReadPrograms)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecon
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    BenchEnvironment::BeforeApplication(dir.path());
     QApplication app(argc, argv);
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     QList<FileType> types;
     for (int i = 0; i < 100; ++i)
         types.append({QStringLiteral("x%1;y%1").arg(i), QStringLiteral("Type %1").arg(i), QStringLiteral("C++")});

@@ -1,6 +1,7 @@
 // The side panel's costs: its share of the start, listing large folders in the explorer (the
 // first screenful, all sizes, and the longest stall of the window meanwhile), and marking
 // names with a pattern.
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "ExplorerListModel.h"
 #include "ExplorerLogic.h"
@@ -175,13 +176,9 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     g_dir = &dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    BenchEnvironment::BeforeApplication(dir.path());
     QApplication app(argc, argv);
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("LoadNewDocument"), QStringLiteral("0"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // thread); in the running program the time until the shown sheet lists every symbol after the
 // document becomes active and after typing pauses, each with the longest the window went
 // without handling events meanwhile; and filtering the list.
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "EditControl.h"
 #include "PanelFrame.h"
@@ -277,13 +278,9 @@ struct TimedApp : QApplication {
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    BenchEnvironment::BeforeApplication(dir.path());
     TimedApp app(argc, argv);
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     // A returning user: no welcome page in a browser window.
     SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // Macros and the recorder in the real main window (offscreen): replaying a recorded macro of
 // 10,000 actions, and what recording costs typing, measured side by side (each round types with
 // the recorder off and then on, so a burst of load on a shared machine meets both).
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "Documents.h"
 #include "EditControl.h"
@@ -114,13 +115,9 @@ BENCHMARK(BM_TypingRecorderOffThenOn)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    BenchEnvironment::BeforeApplication(dir.path());
     QApplication app(argc, argv);
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     g_w = Main(QString());
     QApplication::processEvents();
     if (!g_w->ActiveDocument())

@@ -1,6 +1,7 @@
 // Browser windows through the real main window on the offscreen platform: the first window (the
 // engine starts) and every further one until the page has loaded, and the preview of a 5 MB HTML
 // document. The waits keep the event loop running as the program's own loop does.
+#include "BenchEnvironment.h"
 #include "AppFolder.h"
 #include "BrowserControl.h"
 #include "Documents.h"
@@ -174,14 +175,10 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     g_dir = &dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchEnvironment::BeforeApplication(dir.path());
     qunsetenv("DISPLAY");
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
     QApplication app(argc, argv);
-    SeedFolder(QStringLiteral(SCRIVOLANT_SOURCE_DATA), dir.path() + "/app");
-    qputenv("SCRIVOLANT_APPDIR", (dir.path() + "/app").toUtf8());
-    InitAppFolder(QString(), QString());
-    SetExecutableNameForSettings(QStringLiteral("scrivolant"));
+    BenchEnvironment::AfterApplication(dir.path());
     SaveSetting(AppName::E, QStringLiteral("StartupActions"), QStringLiteral("LoadNewDocument"), QStringLiteral("0"));
     // Not the first start: the welcome page would open the first browser window itself.
     SaveSetting(AppName::E, QStringLiteral("Start Daten"), QStringLiteral("Anzahl Starts"), QStringLiteral("1"));
